@@ -1,0 +1,60 @@
+#include "app/StartUp.h"
+
+#include "app/BuildInfo.h"
+#include "app/CommandLine.h"
+#include "platform/Folders.h"
+
+namespace StartUp
+{
+bool applyTestFolders (const juce::StringArray& tokens)
+{
+    const auto folderText = CommandLine::optionValue (tokens, "--test-folders");
+    if (folderText.isEmpty())
+        return false;
+
+    Folders::enterTestMode (juce::File::getCurrentWorkingDirectory().getChildFile (folderText));
+
+    const auto ai = CommandLine::optionValue (tokens, "--ai");
+    if (ai.isNotEmpty())
+        Folders::setEnvironmentVariable ("VORN_AI_URL", ai);
+    return true;
+}
+
+juce::String defaultCatalogSource (const juce::File& executable, const juce::File& buildFolder)
+{
+    const auto developerCatalog = buildFolder.getChildFile ("_hub").getChildFile ("catalog.json");
+    if (buildFolder != juce::File() && executable.isAChildOf (buildFolder) && developerCatalog.existsAsFile())
+        return developerCatalog.getFullPathName();
+    return juce::String (makerWebServer) + "/hub/catalog.json";
+}
+
+juce::String defaultCatalogSource()
+{
+    return defaultCatalogSource (juce::File::getSpecialLocation (juce::File::currentExecutableFile),
+                                 juce::File (BuildInfo::buildFolder()));
+}
+
+juce::String defaultShopAddress()
+{
+    return juce::String (makerWebServer) + "/shop-sim";
+}
+
+juce::String defaultAiAddress()
+{
+    return juce::String (makerWebServer) + "/ai";
+}
+
+juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayArea)
+{
+    if (! displayArea.has_value())
+        return { 1240, 880 };
+    return { juce::jmax (820, juce::jmin (1240, displayArea->getWidth() - 60)),
+             juce::jmax (560, juce::jmin (880, displayArea->getHeight() - 60)) };
+}
+
+juce::String studioLaunchArguments (int port, const juce::File& testFolder)
+{
+    return "--port " + juce::String (port + 1) + " --out \""
+           + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
+}
+}

@@ -1,0 +1,128 @@
+#include "platform/Crypto.h"
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/param_build.h>
+#include <openssl/rsa.h>
+
+#include <memory>
+
+namespace Crypto
+{
+namespace
+{
+    template <typename T, void (*release) (T*)>
+    struct Releaser
+    {
+        void operator() (T* object) const noexcept { release (object); }
+    };
+
+    using BigNumber = std::unique_ptr<BIGNUM, Releaser<BIGNUM, BN_free>>;
+    using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, Releaser<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
+    using Params = std::unique_ptr<OSSL_PARAM, Releaser<OSSL_PARAM, OSSL_PARAM_free>>;
+    using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Releaser<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
+    using Key = std::unique_ptr<EVP_PKEY, Releaser<EVP_PKEY, EVP_PKEY_free>>;
+    using DigestContext = std::unique_ptr<EVP_MD_CTX, Releaser<EVP_MD_CTX, EVP_MD_CTX_free>>;
+
+    BigNumber bigNumberFromHex (const juce::String& hex)
+    {
+        auto text = hex.trim();
+        if (text.isEmpty() || ! text.containsOnly ("0123456789abcdefABCDEF"))
+            return {};
+        if (text.length() % 2 != 0)
+            text = "0" + text;
+
+        juce::MemoryBlock bytes;
+        bytes.loadFromHexString (text);
+        return BigNumber (BN_bin2bn (static_cast<const unsigned char*> (bytes.getData()), (int) bytes.getSize(), nullptr));
+    }
+
+    Key rsaPublicKey (const juce::String& modulusHex, const juce::String& exponentHex)
+    {
+        auto modulus = bigNumberFromHex (modulusHex);
+        auto exponent = bigNumberFromHex (exponentHex);
+        if (modulus == nullptr || exponent == nullptr)
+            return {};
+
+        ParamBuilder builder (OSSL_PARAM_BLD_new());
+        if (builder == nullptr
+            || OSSL_PARAM_BLD_push_BN (builder.get(), OSSL_PKEY_PARAM_RSA_N, modulus.get()) != 1
+            || OSSL_PARAM_BLD_push_BN (builder.get(), OSSL_PKEY_PARAM_RSA_E, exponent.get()) != 1)
+            return {};
+
+        Params params (OSSL_PARAM_BLD_to_param (builder.get()));
+        KeyContext context (EVP_PKEY_CTX_new_from_name (nullptr, "RSA", nullptr));
+        if (params == nullptr || context == nullptr || EVP_PKEY_fromdata_init (context.get()) != 1)
+            return {};
+
+        EVP_PKEY* key = nullptr;
+        if (EVP_PKEY_fromdata (context.get(), &key, EVP_PKEY_PUBLIC_KEY, params.get()) != 1)
+            return {};
+        return Key (key);
+    }
+
+    juce::String toHex (const unsigned char* digest, unsigned int length)
+    {
+        return juce::String::toHexString (digest, (int) length, 0).toLowerCase();
+    }
+}
+
+bool verifyRsaSha256 (const void* data, size_t size, const juce::MemoryBlock& signature,
+                      const juce::String& modulusHex, const juce::String& exponentHex)
+{
+    if (signature.isEmpty())
+        return false;
+
+    auto key = rsaPublicKey (modulusHex, exponentHex);
+    DigestContext context (EVP_MD_CTX_new());
+    if (key == nullptr || context == nullptr)
+        return false;
+
+    EVP_PKEY_CTX* keyContext = nullptr;
+    if (EVP_DigestVerifyInit (context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) != 1
+        || EVP_PKEY_CTX_set_rsa_padding (keyContext, RSA_PKCS1_PADDING) != 1)
+        return false;
+
+    return EVP_DigestVerify (context.get(),
+                             static_cast<const unsigned char*> (signature.getData()), signature.getSize(),
+                             static_cast<const unsigned char*> (data), size) == 1;
+}
+
+juce::String sha256Hex (const void* data, size_t size)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest (data, size, digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    return toHex (digest, length);
+}
+
+juce::String sha256HexOfFile (const juce::File& file)
+{
+    juce::FileInputStream input (file);
+    DigestContext context (EVP_MD_CTX_new());
+    if (! input.openedOk() || context == nullptr || EVP_DigestInit_ex (context.get(), EVP_sha256(), nullptr) != 1)
+        return {};
+
+    juce::HeapBlock<char> buffer (1 << 20);
+    for (;;)
+    {
+        const auto read = input.read (buffer.get(), 1 << 20);
+        if (read < 0)
+            return {};
+        if (read == 0)
+            break;
+        if (EVP_DigestUpdate (context.get(), buffer.get(), (size_t) read) != 1)
+            return {};
+    }
+    if (input.getStatus().failed())
+        return {};
+
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex (context.get(), digest, &length) != 1)
+        return {};
+    return toHex (digest, length);
+}
+}
