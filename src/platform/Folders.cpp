@@ -100,6 +100,11 @@ bool hasVst3Override()
 
 void setTestFolderOverrides (const juce::File& folder)
 {
+    if (folder == juce::File())
+    {
+        overrides() = {};
+        return;
+    }
     overrides() = { folder.getChildFile ("VST3"), folder.getChildFile ("Apps"), folder.getChildFile ("installed.json") };
 }
 

@@ -31,7 +31,7 @@ namespace Folders
     void enterTestMode (const juce::File& folder);
 
     /** Moves the product folders into `folder` without touching the environment (the apply
-        step uses this with the folder that VORN_HUB_TEST_DIR names). */
+        step uses this with the folder that VORN_HUB_TEST_DIR names). A default File clears them. */
     void setTestFolderOverrides (const juce::File& folder);
 
     /** Sets an environment variable for this process and the children it starts. */
