@@ -8,7 +8,7 @@
 
 namespace
 {
-    // The marks the demo content names (tools/demo-content/PRODUCTS.md): the maker's mark,
+    // The marks the demo content names (tools/demo-content/DemoProducts.cpp): the maker's mark,
     // the family marks and one mark per demo product (ids double as marks).
     const char* const demoMarks[] = {
         "tev",

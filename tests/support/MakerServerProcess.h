@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+/** Starts the maker server on a free loopback port for one test, stops it in the destructor. */
+class MakerServerProcess
+{
+public:
+    explicit MakerServerProcess (juce::File siteRoot = demoSiteFolder());  // waits up to 10 s for "listening on"
+    ~MakerServerProcess();
+
+    bool isRunning() const;
+    juce::String baseUrl() const;     // "http://127.0.0.1:PORT"
+    juce::String catalogUrl() const;  // baseUrl() + "/hub/catalog.json"
+
+    /** POSTs a JSON body to /control/<request>; true on status 200. */
+    bool control (const juce::String& request, const juce::var& body = {});
+
+    static juce::File demoSiteFolder();    // <build>/demo-site
+    static juce::File developerCatalog();  // <build>/_hub/catalog.json
+    static juce::File devKeyFile();        // the development private key
+
+private:
+    pid_t pid = -1;
+    int outputPipe = -1;
+    int port = 0;
+    mutable bool hasExited = false;
+
+    void stop();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MakerServerProcess)
+};

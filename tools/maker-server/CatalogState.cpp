@@ -1,0 +1,131 @@
+#include "CatalogState.h"
+
+#include "JsonText.h"
+
+namespace
+{
+    juce::String signatureFor (const CatalogSigner& signer, const std::string& bytes, CatalogState::SignatureMode mode)
+    {
+        using Mode = CatalogState::SignatureMode;
+
+        if (mode == Mode::forged)
+        {
+            // Signed by the right key, but over different bytes: only a real check notices.
+            const auto altered = bytes + "\n";
+            return signer.sign (altered.data(), altered.size());
+        }
+
+        auto signature = signer.sign (bytes.data(), bytes.size());
+        if (mode == Mode::urlSafe)
+            return signature.replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("=");
+        if (mode == Mode::trailingNewline)
+            return signature + "\n";
+        return signature;
+    }
+}
+
+CatalogState::CatalogState (const CatalogSigner& signerToUse)
+    : signer (signerToUse)
+{
+}
+
+juce::String CatalogState::load (const juce::MemoryBlock& bytes)
+{
+    auto parsed = juce::JSON::parse (bytes.toString());
+    if (! parsed.getProperty ("products", {}).isArray())
+        return "The catalog has no \"products\" list";
+
+    const std::lock_guard<std::mutex> guard (lock);
+    document = parsed;
+    catalogBytes.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    rebuildSnapshotLocked();
+    return {};
+}
+
+std::shared_ptr<const CatalogState::Snapshot> CatalogState::current() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return snapshot;
+}
+
+void CatalogState::replaceWith (const juce::MemoryBlock& bytes)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    replacement = std::make_unique<std::string> (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    rebuildSnapshotLocked();
+}
+
+void CatalogState::setSignatureMode (SignatureMode mode)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    signatureMode = mode;
+    rebuildSnapshotLocked();
+}
+
+void CatalogState::reset()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    replacement.reset();
+    signatureMode = SignatureMode::standard;
+    rebuildSnapshotLocked();
+}
+
+juce::var CatalogState::findProduct (const juce::String& productId) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (const auto* products = document.getProperty ("products", {}).getArray())
+        for (const auto& product : *products)
+            if (product.getProperty ("id", {}).toString() == productId)
+                return juce::JSON::parse (juce::JSON::toString (product));  // a deep copy
+    return {};
+}
+
+juce::String CatalogState::updateProduct (const juce::String& productId, const juce::String& version,
+                                          const PackageRecord& package)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto* products = document.getProperty ("products", {}).getArray();
+    if (products == nullptr)
+        return "The catalog has no products";
+
+    for (auto& product : *products)
+    {
+        auto* object = product.getDynamicObject();
+        if (object == nullptr || object->getProperty ("id").toString() != productId)
+            continue;
+
+        object->setProperty ("version", version);
+        auto packages = object->getProperty ("packages");
+        if (packages.getDynamicObject() == nullptr)
+        {
+            packages = juce::var (new juce::DynamicObject());
+            object->setProperty ("packages", packages);
+        }
+
+        for (const auto* system : { "linux", "windows" })
+        {
+            // A Windows entry is rewritten only when the catalog had one: a published zip
+            // serves both systems, like the demo's.
+            if (juce::String (system) == "windows" && ! packages.hasProperty (system))
+                continue;
+            auto* record = new juce::DynamicObject();
+            record->setProperty ("url", package.url);
+            record->setProperty ("sha256", package.sha256);
+            record->setProperty ("size", package.size);
+            packages.getDynamicObject()->setProperty (system, juce::var (record));
+        }
+
+        catalogBytes = toJsonText (document).toStdString();
+        rebuildSnapshotLocked();
+        return {};
+    }
+    return "No product " + productId + " in the catalog";
+}
+
+void CatalogState::rebuildSnapshotLocked()
+{
+    auto next = std::make_shared<Snapshot>();
+    next->catalog = replacement != nullptr ? *replacement : catalogBytes;
+    next->signature = signatureFor (signer, next->catalog, signatureMode).toStdString();
+    snapshot = std::move (next);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CatalogSigner.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+/** The catalog the server hands out, held in memory with its signature. The server signs
+    every version itself, so catalog and signature always agree unless a test asks otherwise.
+    Readers get an immutable snapshot; changes swap in a new one. Safe to use from any thread. */
+class CatalogState final
+{
+public:
+    /** How the signature file is written when it is served. */
+    enum class SignatureMode
+    {
+        standard,        // standard Base64, one line
+        forged,          // a well-formed signature of other bytes
+        urlSafe,         // the URL-safe alphabet without "=" padding
+        trailingNewline  // standard, followed by a line break
+    };
+
+    struct Snapshot
+    {
+        std::string catalog;
+        std::string signature;
+    };
+
+    explicit CatalogState (const CatalogSigner& signer);
+
+    /** Takes the catalog's bytes exactly as given (as read from disk at start) and parses them
+        for later publishing. Returns an error text, empty on success. */
+    [[nodiscard]] juce::String load (const juce::MemoryBlock& bytes);
+
+    /** What to serve now: the catalog (or its stand-in) and the signature in the current mode. */
+    std::shared_ptr<const Snapshot> current() const;
+
+    /** Serves these bytes instead of the catalog, correctly signed, until reset(). */
+    void replaceWith (const juce::MemoryBlock& bytes);
+    void setSignatureMode (SignatureMode mode);
+
+    /** Ends a replacement and a signature mode. Published versions stay. */
+    void reset();
+
+    /** A copy of the product's object in the catalog, or a void var when no product has that id. */
+    juce::var findProduct (const juce::String& productId) const;
+
+    /** Sets a product's version and the package of both systems, then re-signs. */
+    struct PackageRecord
+    {
+        juce::String url;
+        juce::String sha256;
+        juce::int64 size = 0;
+    };
+    [[nodiscard]] juce::String updateProduct (const juce::String& productId, const juce::String& version,
+                                              const PackageRecord& package);
+
+private:
+    const CatalogSigner& signer;
+
+    mutable std::mutex lock;
+    juce::var document;                        // the parsed catalog, edited by publishing
+    std::string catalogBytes;                  // what the document is served as
+    std::unique_ptr<std::string> replacement;  // a test's stand-in bytes, when set
+    SignatureMode signatureMode = SignatureMode::standard;
+    std::shared_ptr<const Snapshot> snapshot;
+
+    void rebuildSnapshotLocked();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogState)
+};

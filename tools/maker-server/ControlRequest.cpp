@@ -1,0 +1,127 @@
+#include "ControlRequest.h"
+
+namespace
+{
+    ControlRequest failed (const juce::String& error)
+    {
+        ControlRequest request;
+        request.error = error;
+        return request;
+    }
+
+    bool readPath (const juce::var& body, ControlRequest& request)
+    {
+        request.path = body.getProperty ("path", {}).toString();
+        if (request.path.startsWithChar ('/'))
+            return true;
+        request.error = "\"path\" must be a path beginning with \"/\"";
+        return false;
+    }
+
+    ControlRequest parseFault (const juce::String& name, const juce::var& body)
+    {
+        ControlRequest request;
+        request.action = ControlRequest::Action::setFault;
+        if (! readPath (body, request))
+            return request;
+
+        auto& fault = request.fault;
+        if (name == "status")
+        {
+            fault.kind = Fault::Kind::status;
+            fault.status = (int) body.getProperty ("status", 0);
+            if (fault.status < 100 || fault.status > 599)
+                request.error = "\"status\" must be an HTTP status from 100 to 599";
+        }
+        else if (name == "stall")
+        {
+            fault.kind = Fault::Kind::stall;
+            fault.seconds = (int) body.getProperty ("seconds", FaultSwitches::longestStallSeconds);
+            if (fault.seconds < 1 || fault.seconds > FaultSwitches::longestStallSeconds)
+                request.error = "\"seconds\" must be from 1 to " + juce::String (FaultSwitches::longestStallSeconds);
+        }
+        else if (name == "drop")
+        {
+            fault.kind = Fault::Kind::drop;
+        }
+        else if (body.hasProperty ("hops"))
+        {
+            fault.kind = Fault::Kind::redirectChain;
+            fault.hops = (int) body.getProperty ("hops", 0);
+            if (fault.hops < 1 || fault.hops > 50)
+                request.error = "\"hops\" must be from 1 to 50";
+        }
+        else
+        {
+            fault.kind = Fault::Kind::redirect;
+            fault.target = body.getProperty ("to", {}).toString();
+            if (fault.target.isEmpty() || fault.target.containsAnyOf ("\r\n"))
+                request.error = "\"to\" must name where to redirect, or \"hops\" how many redirects to chain";
+        }
+        return request;
+    }
+}
+
+ControlRequest ControlRequest::parse (const juce::String& name, const juce::String& bodyText)
+{
+    juce::var body;
+    if (bodyText.trim().isNotEmpty() && juce::JSON::parse (bodyText, body).failed())
+        return failed ("The body isn't JSON");
+
+    if (name == "status" || name == "stall" || name == "drop" || name == "redirect")
+        return parseFault (name, body);
+
+    ControlRequest request;
+    if (name == "reset")
+    {
+        request.action = Action::reset;
+    }
+    else if (name == "clear")
+    {
+        request.action = Action::clearFault;
+        readPath (body, request);
+    }
+    else if (name == "catalog")
+    {
+        request.action = Action::replaceCatalog;
+        if (body.hasProperty ("base64"))
+        {
+            juce::MemoryOutputStream bytes (request.catalogBytes, false);
+            if (! juce::Base64::convertFromBase64 (bytes, body.getProperty ("base64", {}).toString()))
+                request.error = "\"base64\" isn't Base64";
+        }
+        else if (body.hasProperty ("text"))
+        {
+            const auto text = body.getProperty ("text", {}).toString();
+            request.catalogBytes.replaceAll (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+        else
+        {
+            request.error = "Give the stand-in catalog as \"text\" or \"base64\"";
+        }
+    }
+    else if (name == "signature")
+    {
+        request.action = Action::setSignatureMode;
+        const auto mode = body.getProperty ("mode", {}).toString();
+        if (mode == "standard")     request.signatureMode = CatalogState::SignatureMode::standard;
+        else if (mode == "forged")  request.signatureMode = CatalogState::SignatureMode::forged;
+        else if (mode == "urlsafe") request.signatureMode = CatalogState::SignatureMode::urlSafe;
+        else if (mode == "newline") request.signatureMode = CatalogState::SignatureMode::trailingNewline;
+        else request.error = "\"mode\" must be \"standard\", \"forged\", \"urlsafe\" or \"newline\"";
+    }
+    else if (name == "publish")
+    {
+        request.action = Action::publish;
+        request.productId = body.getProperty ("id", {}).toString();
+        request.version = body.getProperty ("version", {}).toString();
+        if (request.productId.isEmpty() || request.version.isEmpty())
+            request.error = "Publishing needs \"id\" and \"version\"";
+    }
+    else
+    {
+        request.isKnown = false;
+        request.error = "No control request \"" + name + "\"";
+    }
+    return request;
+}

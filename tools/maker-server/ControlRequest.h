@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CatalogState.h"
+#include "FaultSwitches.h"
+
+/** One request to the server's control endpoint (POST /control/<name> with a JSON body),
+    read into a value before anything changes. README.md lists them all. */
+struct ControlRequest
+{
+    enum class Action
+    {
+        setFault,          // status, stall, drop, redirect
+        clearFault,        // clear
+        reset,             // reset
+        replaceCatalog,    // catalog
+        setSignatureMode,  // signature
+        publish            // publish
+    };
+
+    Action action = Action::reset;
+    juce::String path;  // the fault's path or "prefix*"
+    Fault fault;
+    juce::MemoryBlock catalogBytes;
+    CatalogState::SignatureMode signatureMode = CatalogState::SignatureMode::standard;
+    juce::String productId;
+    juce::String version;
+
+    bool isKnown = true;  // false: there is no control request of that name
+    juce::String error;   // why the request can't be carried out; empty when it can
+
+    /** Reads the request named name (the part after "/control/") with its body. */
+    static ControlRequest parse (const juce::String& name, const juce::String& body);
+};

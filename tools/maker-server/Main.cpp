@@ -1,0 +1,79 @@
+// vorn-maker-server: serves the demo site's catalog, pictures and packages over HTTP, with
+// fault switches for tests. See README.md.
+//
+//   vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N]
+
+#include "MakerServer.h"
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+    juce::String optionValue (const juce::StringArray& arguments, const char* option)
+    {
+        const auto index = arguments.indexOf (option);
+        return index >= 0 ? arguments[index + 1] : juce::String();
+    }
+
+    sigset_t terminationSignals()
+    {
+        sigset_t signals;
+        sigemptyset (&signals);
+        sigaddset (&signals, SIGTERM);
+        sigaddset (&signals, SIGINT);
+        return signals;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const juce::StringArray arguments (argv + 1, argc - 1);
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    MakerServer::Options options;
+    options.root = workingFolder.getChildFile (optionValue (arguments, "--root"));
+    options.signingKey = workingFolder.getChildFile (optionValue (arguments, "--key"));
+    if (const auto host = optionValue (arguments, "--host"); host.isNotEmpty())
+        options.host = host;
+    options.port = optionValue (arguments, "--port").getIntValue();
+
+    if (optionValue (arguments, "--root").isEmpty() || optionValue (arguments, "--key").isEmpty())
+    {
+        std::cerr << "usage: vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N]" << std::endl;
+        return 2;
+    }
+
+    // Termination signals are taken by one waiting thread rather than a handler, so stopping
+    // the server happens in ordinary code. Blocked here, before any thread exists, they stay
+    // blocked in every thread the server starts.
+    const auto signals = terminationSignals();
+    pthread_sigmask (SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up mid-reply must not end the server.
+    std::signal (SIGPIPE, SIG_IGN);
+
+    MakerServer server (options);
+    if (const auto error = server.start(); error.isNotEmpty())
+    {
+        std::cerr << "vorn-maker-server: " << error << std::endl;
+        return 1;
+    }
+
+    std::thread signalWaiter ([&server, signals]
+    {
+        int received = 0;
+        sigwait (&signals, &received);
+        server.stop();
+    });
+
+    std::cout << "listening on http://" << options.host << ":" << server.getPort() << std::endl;
+    server.run();
+
+    // run() may also end on its own; wake the waiter so it can be joined.
+    kill (getpid(), SIGTERM);
+    signalWaiter.join();
+    return 0;
+}

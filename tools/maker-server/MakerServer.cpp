@@ -1,0 +1,254 @@
+#include "MakerServer.h"
+
+#include "ControlRequest.h"
+#include "PackagePublisher.h"
+#include "SiteFiles.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace
+{
+    constexpr size_t chunkSize = 64 * 1024;
+    constexpr const char* hopsPrefix = "/hops/";
+
+    // Stalled requests each hold a thread, and the control requests that end them must
+    // still get one.
+    constexpr size_t requestThreads = 64;
+
+    void reply (httplib::Response& response, int status, const juce::var& json)
+    {
+        response.status = status;
+        response.set_content (juce::JSON::toString (json, true).toStdString() + "\n", "application/json");
+    }
+
+    void replyError (httplib::Response& response, int status, const juce::String& error)
+    {
+        auto* json = new juce::DynamicObject();
+        json->setProperty ("error", error);
+        reply (response, status, juce::var (json));
+    }
+
+    bool isLoopback (const std::string& address)
+    {
+        return address.rfind ("127.", 0) == 0 || address == "::1" || address.rfind ("::ffff:127.", 0) == 0;
+    }
+
+    /** Serves bytes from memory; when cut short, announces them all and sends about half. */
+    void serveBytes (httplib::Response& response, std::shared_ptr<const CatalogState::Snapshot> owner,
+                     const std::string& bytes, const char* contentType, bool shouldDropHalfway)
+    {
+        if (! shouldDropHalfway)
+        {
+            response.set_content (bytes, contentType);
+            return;
+        }
+
+        const auto cutOff = bytes.size() / 2;
+        response.set_content_provider (bytes.size(), contentType,
+                                       [owner, &bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
+        {
+            if (offset >= cutOff)
+                return false;  // closes the connection before the announced end
+            return sink.write (bytes.data() + offset, std::min (length, cutOff - offset));
+        });
+    }
+
+    /** Streams a file in chunks, so a large package never sits in memory whole. */
+    bool serveFile (httplib::Response& response, const juce::File& file, bool shouldDropHalfway)
+    {
+        auto stream = std::make_shared<juce::FileInputStream> (file);
+        if (! stream->openedOk())
+            return false;
+
+        const auto size = (size_t) stream->getTotalLength();
+        const auto cutOff = shouldDropHalfway ? size / 2 : size;
+        auto buffer = std::make_shared<juce::HeapBlock<char>> (chunkSize);
+
+        response.set_content_provider (size, SiteFiles::contentTypeFor (file).toStdString(),
+                                       [stream, buffer, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
+        {
+            if (offset >= cutOff || ! stream->setPosition ((juce::int64) offset))
+                return false;
+            const auto wanted = std::min ({ length, chunkSize, cutOff - offset });
+            const auto read = stream->read (buffer->get(), (int) wanted);
+            return read > 0 && sink.write (buffer->get(), (size_t) read);
+        });
+        return true;
+    }
+}
+
+MakerServer::MakerServer (const Options& optionsToUse)
+    : options (optionsToUse),
+      signer (optionsToUse.signingKey),
+      catalog (signer),
+      http (std::make_unique<httplib::Server>())
+{
+}
+
+MakerServer::~MakerServer() = default;
+
+juce::String MakerServer::start()
+{
+    if (signer.getLoadError().isNotEmpty())
+        return signer.getLoadError();
+
+    const auto catalogFile = options.root.getChildFile (juce::String (catalogPath).substring (1));
+    juce::MemoryBlock bytes;
+    if (! catalogFile.loadFileAsData (bytes))
+        return "No catalog at " + catalogFile.getFullPathName();
+    if (auto error = catalog.load (bytes); error.isNotEmpty())
+        return error + ": " + catalogFile.getFullPathName();
+
+    http->new_task_queue = [] { return new httplib::ThreadPool (requestThreads); };
+    http->set_payload_max_length (64 * 1024 * 1024);
+    // Clients keep their connections open; a short keep-alive lets the server stop promptly.
+    http->set_keep_alive_timeout (1);
+    http->Get (".*", [this] (const httplib::Request& request, httplib::Response& response) { serve (request, response); });
+    http->Post ("/control/(.*)", [this] (const httplib::Request& request, httplib::Response& response) { control (request, response); });
+
+    port = options.port > 0 ? (http->bind_to_port (options.host.toStdString(), options.port) ? options.port : -1)
+                            : http->bind_to_any_port (options.host.toStdString());
+    if (port <= 0)
+        return "Couldn't listen on " + options.host + ":" + juce::String (options.port);
+    return {};
+}
+
+void MakerServer::run()
+{
+    http->listen_after_bind();
+}
+
+void MakerServer::stop()
+{
+    faults.release();
+    http->stop();
+}
+
+void MakerServer::serve (const httplib::Request& request, httplib::Response& response)
+{
+    // A decoded "%00" would cut the path short once it becomes a juce::String.
+    if (request.path.find ('\0') != std::string::npos)
+    {
+        response.status = 404;
+        response.set_content ("Not found\n", "text/plain");
+        return;
+    }
+
+    const auto path = juce::String::fromUTF8 (request.path.data(), (int) request.path.size());
+
+    // The steps of a redirect chain: /hops/<n>/<path> sends on to /hops/<n - 1>/<path>,
+    // and /hops/0/<path> is the content itself.
+    if (path.startsWith (hopsPrefix))
+    {
+        const auto rest = path.substring ((int) std::strlen (hopsPrefix));
+        const auto hopsLeft = rest.upToFirstOccurrenceOf ("/", false, false).getIntValue();
+        const auto target = rest.fromFirstOccurrenceOf ("/", true, false);
+        if (hopsLeft > 0)
+            response.set_redirect ((hopsPrefix + juce::String (hopsLeft - 1) + target).toStdString());
+        else
+            serveContent (target, false, response);
+        return;
+    }
+
+    const auto fault = faults.find (path);
+    switch (fault.kind)
+    {
+        case Fault::Kind::status:
+            response.status = fault.status;
+            response.set_content ("Fault switched on: status " + std::to_string (fault.status) + "\n", "text/plain");
+            return;
+        case Fault::Kind::redirect:
+            response.set_redirect (fault.target.toStdString());
+            return;
+        case Fault::Kind::redirectChain:
+            response.set_redirect ((hopsPrefix + juce::String (fault.hops - 1) + path).toStdString());
+            return;
+        case Fault::Kind::stall:
+            faults.waitWhileStalled (path, fault.seconds);
+            break;
+        case Fault::Kind::drop:
+        case Fault::Kind::none:
+            break;
+    }
+
+    serveContent (path, fault.kind == Fault::Kind::drop, response);
+}
+
+void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response)
+{
+    const juce::String signaturePath = juce::String (catalogPath) + ".sig";
+    if (path == catalogPath || path == signaturePath)
+    {
+        auto snapshot = catalog.current();
+        const auto isSignature = path == signaturePath;
+        const auto& bytes = isSignature ? snapshot->signature : snapshot->catalog;
+        serveBytes (response, snapshot, bytes, isSignature ? "text/plain; charset=utf-8" : "application/json", shouldDropHalfway);
+        return;
+    }
+
+    const auto file = SiteFiles::resolve (options.root, path);
+    if (file == juce::File() || ! serveFile (response, file, shouldDropHalfway))
+    {
+        response.status = 404;
+        response.set_content ("Not found\n", "text/plain");
+    }
+}
+
+void MakerServer::control (const httplib::Request& request, httplib::Response& response)
+{
+    if (! isLoopback (request.remote_addr))
+        return replyError (response, 403, "Control requests are taken from this computer only");
+
+    const auto name = juce::String (request.matches[1].str());
+    const auto parsed = ControlRequest::parse (name, juce::String::fromUTF8 (request.body.data(), (int) request.body.size()));
+    if (! parsed.isKnown)
+        return replyError (response, 404, parsed.error);
+    if (parsed.error.isNotEmpty())
+        return replyError (response, 400, parsed.error);
+
+    switch (parsed.action)
+    {
+        case ControlRequest::Action::setFault:         faults.set (parsed.path, parsed.fault); break;
+        case ControlRequest::Action::clearFault:       faults.clear (parsed.path); break;
+        case ControlRequest::Action::replaceCatalog:   catalog.replaceWith (parsed.catalogBytes); break;
+        case ControlRequest::Action::setSignatureMode: catalog.setSignatureMode (parsed.signatureMode); break;
+        case ControlRequest::Action::reset:
+            faults.clearAll();
+            catalog.reset();
+            break;
+        case ControlRequest::Action::publish:
+            return publish (parsed.productId, parsed.version, response);
+    }
+
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("ok", true);
+    reply (response, 200, juce::var (json));
+}
+
+void MakerServer::publish (const juce::String& productId, const juce::String& version, httplib::Response& response)
+{
+    if (! isSafeFileNamePart (version))
+        return replyError (response, 400, "\"version\" may hold only letters, digits, \".\", \"-\" and \"_\"");
+
+    const auto product = catalog.findProduct (productId);
+    if (product.isVoid())
+        return replyError (response, 404, "No product " + productId + " in the catalog");
+
+    const auto hubFolder = options.root.getChildFile (juce::String (catalogPath).substring (1)).getParentDirectory();
+    const auto published = publishPackage (product, version, hubFolder);
+    if (published.error.isNotEmpty())
+        return replyError (response, 500, published.error);
+    if (auto error = catalog.updateProduct (productId, version, published.record); error.isNotEmpty())
+        return replyError (response, 500, error);
+
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("ok", true);
+    json->setProperty ("id", productId);
+    json->setProperty ("version", version);
+    json->setProperty ("url", published.record.url);
+    json->setProperty ("sha256", published.record.sha256);
+    json->setProperty ("size", published.record.size);
+    reply (response, 200, juce::var (json));
+}
