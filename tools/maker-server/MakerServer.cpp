@@ -105,6 +105,7 @@ juce::String MakerServer::start()
     http->set_payload_max_length (64 * 1024 * 1024);
     // Clients keep their connections open; a short keep-alive lets the server stop promptly.
     http->set_keep_alive_timeout (1);
+    http->set_tcp_nodelay (true);  // headers and body go out in separate writes: no Nagle wait between them
     http->Get (".*", [this] (const httplib::Request& request, httplib::Response& response) { serve (request, response); });
     http->Post ("/control/(.*)", [this] (const httplib::Request& request, httplib::Response& response) { control (request, response); });
 
