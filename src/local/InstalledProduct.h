@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+
+/** What the disk says about one catalog product. A plain value. */
+struct InstalledProduct
+{
+    bool present = false;       // the product is on this computer
+    bool underOldName = false;  // found under one of its earlier bundle names (`replaces`)
+    juce::String version;       // installed version; empty when it cannot be read
+
+    bool operator== (const InstalledProduct& other) const noexcept
+    {
+        return present == other.present && underOldName == other.underOldName && version == other.version;
+    }
+    bool operator!= (const InstalledProduct& other) const noexcept { return ! operator== (other); }
+};
+
+/** The installed map: product id to what is on this computer. A product without an entry
+    counts as not present. Rebuilt from scratch by every scan, never edited in place. */
+using InstalledMap = std::map<juce::String, InstalledProduct>;

@@ -1,0 +1,143 @@
+#include "local/ProductLabels.h"
+
+#include "local/StatusColours.h"
+#include "local/Versions.h"
+
+#include <cmath>
+
+namespace
+{
+    /** T of the button table: why installing now would change something. */
+    juce::String installTooltip (const Catalog::Product& product, const InstalledProduct& installed, bool hasUpdate)
+    {
+        if (installed.underOldName)
+            return "Installed under its earlier name: updating gives it the new one";
+
+        if (hasUpdate)
+            return "Version " + product.version + " is out";
+
+        return {};
+    }
+
+    juce::uint32 installColour (const ProductStatus& status, bool hasUpdate)
+    {
+        if (hasUpdate)
+            return StatusColours::amber;
+
+        return status.free ? StatusColours::green : StatusColours::accent;
+    }
+
+    ButtonState soonButton (juce::String tooltip)
+    {
+        ButtonState button;
+        button.label = "SOON";
+        button.tooltip = std::move (tooltip);
+        button.colour = StatusColours::muted;
+        button.enabled = true;
+        button.explainsSoon = true;
+        return button;
+    }
+}
+
+juce::String formatPrice (double dollars)
+{
+    // Prices come from JSON, so never NaN or infinite in practice; keep the cast defined anyway.
+    dollars = std::isfinite (dollars) ? juce::jlimit (-1.0e15, 1.0e15, dollars) : 0.0;
+    const auto whole = std::round (dollars);
+
+    if (std::abs (dollars - whole) <= 0.005)
+        return "$" + juce::String ((juce::int64) whole);
+
+    return "$" + juce::String (dollars, 2);
+}
+
+ProductBadge badgeFor (const Catalog::Product& product, const ProductStatus& status)
+{
+    if (! product.editions.empty())
+    {
+        if (status.owned)
+            return { "OWNED", StatusColours::accent };
+
+        return { "LITE FREE", StatusColours::green };
+    }
+
+    if (status.free)
+        return { "FREE", StatusColours::green };
+
+    if (status.owned)
+        return { "OWNED", StatusColours::accent };
+
+    if (status.price > 0.0 && ! isSoon (product))
+        return { formatPrice (status.price), StatusColours::amber };
+
+    return { "SOON", StatusColours::muted };
+}
+
+ButtonState buttonFor (const Catalog::Product& product,
+                       const InstalledProduct& installed,
+                       bool isWorking,
+                       const ProductStatus& status)
+{
+    const bool hasUpdate = updateAvailable (product, installed);
+    ButtonState button;
+
+    if (isWorking)
+    {
+        button.label = "WORKING...";
+        button.colour = installColour (status, hasUpdate);
+        button.tooltip = installTooltip (product, installed, hasUpdate);
+        return button;
+    }
+
+    if (installed.present && ! hasUpdate)
+    {
+        button.label = "INSTALLED";
+        button.colour = status.free ? StatusColours::green : StatusColours::accent;
+        return button;
+    }
+
+    if (mayInstall (product, status))
+    {
+        button.label = installed.present ? "UPDATE" : "INSTALL";
+        button.colour = installColour (status, hasUpdate);
+        button.enabled = true;
+        button.tooltip = installTooltip (product, installed, hasUpdate);
+        return button;
+    }
+
+    const bool isOnSale = status.price > 0.0 && ! isSoon (product);
+
+    if (isOnSale && status.canBuy)
+    {
+        button.label = "BUY " + formatPrice (status.price);
+        button.colour = StatusColours::amber;
+        button.enabled = true;
+        button.buys = true;
+        button.tooltip = "Buy " + product.name + " in the VORN AUDIO shop; it installs here once it's yours";
+        return button;
+    }
+
+    if (isOnSale)
+        return soonButton (product.name + " goes on sale when the shop opens. Testers: sign in with your test account to buy");
+
+    if (isForTesters (product))
+        return soonButton (product.name + " is in testing: it opens to everyone at its launch");
+
+    return soonButton (product.name + " isn't out yet");
+}
+
+juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed)
+{
+    if (! installed.present)
+        return "Not installed";
+
+    if (installed.underOldName)
+        return "Installed under its old name";
+
+    const auto version = installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
+
+    if (updateAvailable (product, installed))
+        return "Installed " + version + ", " + product.version + " is out";
+
+    return "Installed " + version;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalog/CatalogModel.h"
+#include "local/InstalledProduct.h"
+#include "local/ProductStatus.h"
+
+#include <juce_core/juce_core.h>
+
+/** The small pill on a card. `colour` is ARGB (StatusColours). */
+struct ProductBadge
+{
+    juce::String text;
+    juce::uint32 colour = 0;
+
+    bool operator== (const ProductBadge& other) const noexcept { return text == other.text && colour == other.colour; }
+};
+
+/** What a product's main button shows and does. A click on an enabled button
+    that neither buys nor explains installs or updates the product. */
+struct ButtonState
+{
+    juce::String label;
+    juce::String tooltip;
+    juce::uint32 colour = 0;    // ARGB (StatusColours)
+    bool enabled = false;       // the button can be clicked
+    bool buys = false;          // a click starts buying the product
+    bool explainsSoon = false;  // a click explains why it cannot be had yet
+
+    bool operator== (const ButtonState& other) const noexcept
+    {
+        return label == other.label && tooltip == other.tooltip && colour == other.colour
+            && enabled == other.enabled && buys == other.buys && explainsSoon == other.explainsSoon;
+    }
+};
+
+/** "$" and the price: a whole number when within 0.005 of one ($50 for 49.999, $49 for
+    49), otherwise exactly two decimals ($49.50). */
+[[nodiscard]] juce::String formatPrice (double dollars);
+
+/** "OWNED" / "LITE FREE" for a product with editions; "FREE", "OWNED", the price or
+    "SOON" otherwise, with its colour. */
+[[nodiscard]] ProductBadge badgeFor (const Catalog::Product& product, const ProductStatus& status);
+
+/** The main button. `isWorking`: the product is in the job that is running. */
+[[nodiscard]] ButtonState buttonFor (const Catalog::Product& product,
+                                     const InstalledProduct& installed,
+                                     bool isWorking,
+                                     const ProductStatus& status);
+
+/** The line under a card's title and on the product page: "Not installed", "Installed
+    under its old name", or "Installed " + version (+ ", " + catalog version + " is out"). */
+[[nodiscard]] juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed);
