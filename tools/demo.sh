@@ -1,35 +1,89 @@
 #!/usr/bin/env bash
-# Builds the Hub and the demo content, starts the maker server on loopback and points
-# the Hub at it. Run as root on a fresh Debian 12 machine (apt-get installs the packages).
+# Builds the Hub and the demo content, starts the maker server on loopback and opens the
+# Hub against it. On a machine without a display the Hub runs on a virtual one, and the
+# script drives it through its command port and leaves screenshots behind.
+# Run as root on a fresh Debian 12 machine (apt-get installs the packages).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORN_HUB_BUILD:-$root/build}"
-port="${VORN_DEMO_PORT:-8470}"
+run="$build/demo-run"
 
 "$root/tools/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_HUB_DEV_KEY=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target vorn-audio-hub vorn-maker-server demo_content
 
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+# The maker server: the signed catalog, its pictures and packages.
+rm -rf "$run" && mkdir -p "$run"
 "$build/bin/vorn-maker-server" --root "$build/demo-site" --key "$build/dev-key/catalog-signing-key.pem" \
-    --port "$port" > "$build/maker-server.out" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+    --port "${VORN_DEMO_PORT:-0}" > "$run/maker-server.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q "listening on" "$run/maker-server.log" && break; sleep 0.1; done
+base=$(sed -n 's/^listening on //p' "$run/maker-server.log")
+[[ -n "$base" ]] || { echo "The maker server didn't start; see $run/maker-server.log" >&2; exit 1; }
+echo "Maker server: $base/hub/catalog.json (signed), with pictures and packages"
 
-for _ in $(seq 100); do
-    grep -q "listening on" "$build/maker-server.out" 2>/dev/null && break
-    sleep 0.1
-done
-base=$(sed -n 's/^listening on //p' "$build/maker-server.out")
-[[ -n "$base" ]] || { echo "The maker server didn't start" >&2; exit 1; }
+# A display: the real one, or a virtual one with a window manager.
+headless=0
+if [[ -z "${DISPLAY:-}" ]]; then
+    headless=1
+    for number in $(seq 90 140); do [[ -e /tmp/.X11-unix/X$number ]] || break; done
+    export DISPLAY=":$number"
+    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp > "$run/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$number ]] && break; sleep 0.1; done
+    openbox > "$run/openbox.log" 2>&1 &
+    pids+=($!)
+    echo "No display here: the Hub runs on the virtual display $DISPLAY"
+fi
 
-echo "The maker server serves the signed catalog at $base/hub/catalog.json"
-echo "  (with its signature, pictures and packages under $base/hub/)"
+# The Hub in test mode: everything it installs stays under $run.
+port=$(free_port)
+"$build/VORN AUDIO Hub" --test-folders "$run" --port "$port" --catalog "$base/hub/catalog.json" \
+    --shop "$base/shop-sim" --ai "$base/ai" > "$run/hub.log" 2>&1 &
+hub=$!
+pids+=($hub)
+
+say() { python3 - "$port" "$@" <<'PY'
+import socket, sys
+port = int(sys.argv[1])
+for line in sys.argv[2:]:
+    s = socket.create_connection(("127.0.0.1", port), timeout=70)
+    s.sendall((line + "\n").encode())
+    reply = b""
+    while chunk := s.recv(65536):
+        reply += chunk
+    print(reply.decode().rstrip("\n"))
+PY
+}
+
+for _ in $(seq 150); do say state >/dev/null 2>&1 && break; sleep 0.2; done
 echo
-"$build/VORN AUDIO Hub" --catalog "$base/hub/catalog.json"
+say state
 
-if [[ -t 0 ]]; then
+if [[ $headless -eq 1 ]]; then
     echo
-    echo "The maker server keeps running at $base; press Enter to stop it."
-    read -r _
+    echo "Taking screenshots through the command port:"
+    say "wait status products 30" >/dev/null
+    sleep 2   # let the pictures arrive
+    say "shot grid"
+    say "open Corvale One" >/dev/null; sleep 1; say "shot product-page"
+    say "enlarge 1" >/dev/null; sleep 1; say "shot lightbox"
+    say "key escape" "key escape" >/dev/null
+    say "profile" >/dev/null; say "shot profile"
+    say "back" >/dev/null
+    say "window 820 600" >/dev/null; sleep 0.5; say "shot narrow"
+    say quit >/dev/null
+    echo
+    echo "Screenshots are in $run/shots"
+else
+    echo
+    echo "The Hub is open (command port $port). Close its window to end the demo."
+    wait "$hub" || true
 fi

@@ -2,9 +2,50 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "catalog/CatalogLoader.h"
+#include "commandport/TestPort.h"
+#include "hub/HubComponent.h"
+#include "platform/Folders.h"
+#include "platform/ProcessSignals.h"
+#include "views/Palette.h"
 
 #include <iostream>
+
+namespace
+{
+    void showMessage (const juce::String& text)
+    {
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::NoIcon)
+                                          .withTitle ("VORN AUDIO Hub")
+                                          .withMessage (text)
+                                          .withButton ("OK"),
+                                      nullptr);
+    }
+}
+
+HubApplication::HubApplication() = default;
+HubApplication::~HubApplication() = default;
+
+HubApplication::Window::Window (juce::Component* hub)
+    : juce::DocumentWindow ("VORN AUDIO Hub", Palette::canvas, juce::DocumentWindow::allButtons)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (hub, false);
+    setResizable (true, true);
+    setResizeLimits (820, 560, 3000, 2000);
+
+    std::optional<juce::Rectangle<int>> area;
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        area = display->userArea;
+    const auto size = StartUp::initialWindowSize (area);
+    centreWithSize (size.x, size.y);
+    setVisible (true);
+}
+
+void HubApplication::Window::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
 
 void HubApplication::initialise (const juce::String& commandLine)
 {
@@ -14,6 +55,7 @@ void HubApplication::initialise (const juce::String& commandLine)
     {
         case CommandLine::Mode::apply:
         case CommandLine::Mode::uninstallHub:
+            // The apply step and the Hub's own removal arrive with their capabilities.
             std::cerr << "This mode isn't available in this build yet" << std::endl;
             setApplicationReturnValue (1);
             quit();
@@ -24,28 +66,64 @@ void HubApplication::initialise (const juce::String& commandLine)
     }
 
     StartUp::applyTestFolders (tokens);
+    ProcessSignals::ignoreBrokenPipes();
 
     auto source = CommandLine::optionValue (tokens, "--catalog");
     if (source.isEmpty())
         source = StartUp::defaultCatalogSource();
 
-    // Until the main window exists, a start shows what the catalog holds.
-    const auto catalog = Catalog::load (source);
-    std::cout << "Catalog: " << source << "\n";
-    if (catalog.error.isNotEmpty())
-        std::cout << "  " << catalog.error << "\n";
-    else
-        std::cout << "  " << catalog.products.size() << " products, "
-                  << (catalog.verified ? "signed by the maker" : "not signed")
-                  << (catalog.developer ? ", developer catalog" : "") << "\n";
-    for (auto& product : catalog.products)
-        std::cout << "  " << product.id << "  " << product.name << "  " << product.version << "\n";
-    std::cout << std::flush;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    setApplicationReturnValue (catalog.error.isEmpty() ? 0 : 1);
-    quit();
+    HubComponent::Services services { CommandLine::optionValue (tokens, "--shop"), CommandLine::optionValue (tokens, "--ai") };
+    mainWindow = std::make_unique<Window> (new HubComponent (source, services));
+
+    startCommandPort (tokens);
+
+    if (tokens.contains ("--snapshot"))
+    {
+        const auto path = CommandLine::optionValue (tokens, "--snapshot");
+        scheduleSnapshot (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    }
+}
+
+void HubApplication::startCommandPort (const juce::StringArray& tokens)
+{
+    const int port = CommandLine::portOf (tokens);
+    const auto testFolderText = CommandLine::optionValue (tokens, "--test-folders");
+    auto* hub = dynamic_cast<HubComponent*> (mainWindow->getContentComponent());
+    if (port < 1 || testFolderText.isEmpty() || hub == nullptr)
+        return;
+
+    hub->opensBrowser = false;
+    const auto testFolder = Folders::testFolder();
+    StartUp::setStudioLaunchArguments (StartUp::studioLaunchArguments (port, testFolder));
+    commandPort = std::make_unique<TestPort> (*hub, testFolder.getChildFile ("shots"));
+    if (const auto error = commandPort->start (port); error.isNotEmpty())
+    {
+        commandPort.reset();
+        showMessage (error);
+    }
+}
+
+void HubApplication::scheduleSnapshot (const juce::File& file)
+{
+    juce::Timer::callAfterDelay (6000, [this, file] {
+        if (mainWindow != nullptr)
+            if (auto* content = mainWindow->getContentComponent())
+            {
+                file.deleteFile();
+                const auto image = content->createComponentSnapshot (content->getLocalBounds(), true, 1.0f);
+                juce::FileOutputStream stream (file);
+                if (stream.openedOk())
+                    juce::PNGImageFormat().writeImageToStream (image, stream);
+            }
+        quit();
+    });
 }
 
 void HubApplication::shutdown()
 {
+    commandPort.reset();
+    mainWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "app/HubLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The program's entry: decides the start mode from the command line and runs it. */
+class TestPort;
+
+/** The program's entry: decides the start mode from the command line, then builds the main
+    window (or runs a mode without one). */
 class HubApplication final : public juce::JUCEApplication
 {
 public:
-    HubApplication() = default;
+    HubApplication();
+    ~HubApplication() override;
 
     const juce::String getApplicationName() override { return "VORN AUDIO Hub"; }
     const juce::String getApplicationVersion() override { return "0.6.2"; }
@@ -21,6 +27,24 @@ public:
     void unhandledException (const std::exception*, const juce::String&, int) override {}
     void memoryWarningReceived() override {}
 
+    /** The main window: closing it quits the program. */
+    class Window final : public juce::DocumentWindow
+    {
+    public:
+        explicit Window (juce::Component* hub);
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Window)
+    };
+
 private:
+    HubLookAndFeel lookAndFeel;
+    std::unique_ptr<Window> mainWindow;
+    std::unique_ptr<TestPort> commandPort;
+
+    void startCommandPort (const juce::StringArray& tokens);
+    void scheduleSnapshot (const juce::File& file);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubApplication)
 };

@@ -57,4 +57,23 @@ juce::String studioLaunchArguments (int port, const juce::File& testFolder)
     return "--port " + juce::String (port + 1) + " --out \""
            + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
 }
+
+namespace
+{
+    juce::String& launchArguments()
+    {
+        static juce::String arguments;
+        return arguments;
+    }
+}
+
+void setStudioLaunchArguments (const juce::String& arguments)
+{
+    launchArguments() = arguments;
+}
+
+juce::String getStudioLaunchArguments()
+{
+    return launchArguments();
+}
 }

@@ -29,4 +29,9 @@ namespace StartUp
     /** "--port <port + 1> --out "<test folder>/studio-out"": what the Studio is started with
         when the command port runs in test mode. */
     juce::String studioLaunchArguments (int port, const juce::File& testFolder);
+
+    /** What the Studio is started with, for the life of the process: empty unless the
+        command port runs in test mode. Set once at start-up. */
+    void setStudioLaunchArguments (const juce::String& arguments);
+    juce::String getStudioLaunchArguments();
 }

@@ -31,11 +31,20 @@ public:
     bool hasFailed (const juce::String& address) const;
 
 private:
-    void handleAsyncUpdate() override;
-
     class Loader;
     struct State;
     std::unique_ptr<State> state;
+
+    /** How many downscaled copies have been made so far; lets the tests see the copy cache
+        at work without a window. */
+    int countResampledCopies() const noexcept;
+    friend struct PicturesProbe;
+
+    // Called by the loaders, on their own threads.
+    bool takeNewestRequest (juce::String& address);
+    void deliver (const juce::String& address, juce::MemoryBlock bytes);
+
+    void handleAsyncUpdate() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pictures)
 };

@@ -1,0 +1,159 @@
+#include "commandport/CommandServer.h"
+
+#include <cstring>
+#include <thread>
+
+CommandServer::CommandServer (Handler handlerToUse)
+    : juce::Thread ("Bench commands"),
+      shared (std::make_shared<Shared>())
+{
+    shared->handler = std::move (handlerToUse);
+}
+
+CommandServer::~CommandServer()
+{
+    signalThreadShouldExit();
+    listener.close();
+    stopThread (5000);
+
+    for (int check = 0; check < 100 && shared->openConnections.load() > 0; ++check)
+        juce::Thread::sleep (50);
+}
+
+bool CommandServer::start (int port)
+{
+    if (port < 1 || port > 65535 || ! listener.createListener (port, "127.0.0.1"))
+        return false;
+
+    listeningPort = port;
+    return startThread();
+}
+
+int CommandServer::getOpenConnectionCount() const noexcept
+{
+    return shared->openConnections.load();
+}
+
+void CommandServer::run()
+{
+    while (! threadShouldExit())
+    {
+        // Readiness first, so the loop looks at the exit flag every 50 ms while nobody calls.
+        if (listener.waitUntilReady (true, 50) != 1)
+        {
+            if (! listener.isConnected())
+                juce::Thread::sleep (50);
+            continue;
+        }
+
+        std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());
+        if (connection == nullptr || threadShouldExit())
+            continue;
+
+        ++shared->openConnections;
+        std::thread (serve, std::move (connection), shared).detach();
+    }
+}
+
+void CommandServer::serve (std::unique_ptr<juce::StreamingSocket> connection, std::shared_ptr<Shared> shared)
+{
+    const auto line = readLine (*connection);
+    writeAll (*connection, shared->handler (line) + "\n");
+    discardUnread (*connection);
+    connection->close();
+    --shared->openConnections;
+}
+
+juce::String CommandServer::readLine (juce::StreamingSocket& socket)
+{
+    juce::MemoryBlock received;
+    const auto started = juce::Time::getMillisecondCounter();
+
+    while ((int) received.getSize() < maxLineBytes
+           && juce::Time::getMillisecondCounter() - started < (juce::uint32) lineWaitMs)
+    {
+        const auto ready = socket.waitUntilReady (true, pieceWaitMs);
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+
+        char piece[pieceBytes];
+        const auto wanted = juce::jmin (pieceBytes, maxLineBytes - (int) received.getSize());
+        const auto count = socket.read (piece, wanted, false);
+        if (count <= 0)
+            break;  // ready but nothing to read: the peer has closed its side
+
+        received.append (piece, (size_t) count);
+        if (std::memchr (piece, '\n', (size_t) count) != nullptr)
+            break;
+    }
+
+    const auto* bytes = static_cast<const char*> (received.getData());
+    const auto* lineEnd = static_cast<const char*> (std::memchr (bytes, '\n', received.getSize()));
+    const auto lineBytes = lineEnd != nullptr ? (size_t) (lineEnd - bytes) : received.getSize();
+    return decode (bytes, lineBytes).trim();
+}
+
+juce::String CommandServer::decode (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    if (size == 0)
+        return {};
+    if (juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return juce::String::fromUTF8 (bytes, (int) size);
+
+    // Keep plain ASCII, and whole valid multi-byte characters; everything else becomes "?".
+    juce::String text;
+    size_t index = 0;
+    while (index < size)
+    {
+        const auto byte = (unsigned char) bytes[index];
+        const auto length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
+        if (length > 0 && index + (size_t) length <= size && juce::CharPointer_UTF8::isValidString (bytes + index, length))
+        {
+            text += juce::String::fromUTF8 (bytes + index, length);
+            index += (size_t) length;
+        }
+        else
+        {
+            text += "?";
+            ++index;
+        }
+    }
+    return text;
+}
+
+void CommandServer::writeAll (juce::StreamingSocket& socket, const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    const auto total = (int) text.getNumBytesAsUTF8();
+    const auto started = juce::Time::getMillisecondCounter();
+    int written = 0;
+
+    // Readiness before every write: it also reports a peer that has reset the connection,
+    // and writing again into such a socket would raise a broken-pipe signal.
+    while (written < total && juce::Time::getMillisecondCounter() - started < (juce::uint32) lineWaitMs)
+    {
+        const auto ready = socket.waitUntilReady (false, pieceWaitMs);
+        if (ready < 0)
+            return;
+        if (ready == 0)
+            continue;
+
+        const auto count = socket.write (bytes + written, total - written);
+        if (count <= 0)
+            return;
+        written += count;
+    }
+}
+
+void CommandServer::discardUnread (juce::StreamingSocket& socket)
+{
+    // Closing with unread bytes (the tail of an over-long line) would reset the connection
+    // and could throw away the reply before the client reads it.
+    char sink[pieceBytes];
+    for (int round = 0; round < 64 && socket.waitUntilReady (true, 20) == 1; ++round)
+        if (socket.read (sink, pieceBytes, false) <= 0)
+            break;
+}

@@ -1,0 +1,32 @@
+#include "commandport/Screenshot.h"
+
+namespace Screenshot
+{
+juce::String fileName (const juce::String& name, int counter)
+{
+    auto base = juce::File::createLegalFileName (name.trim());
+    if (base.isEmpty())
+        base = "hub";
+    return base + "-" + juce::String (counter).paddedLeft ('0', 3) + ".png";
+}
+
+juce::File dialogFileFor (const juce::File& mainPicture)
+{
+    return mainPicture.getSiblingFile (mainPicture.getFileNameWithoutExtension() + "-dialog.png");
+}
+
+juce::Rectangle<int> write (juce::Component& component, const juce::File& file, juce::String& error)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file, 16384);
+    juce::PNGImageFormat png;
+    if (! image.isValid() || ! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        error = "error: couldn't write " + file.getFullPathName();
+        return {};
+    }
+    return image.getBounds();
+}
+}

@@ -1,0 +1,8 @@
+#include "platform/ProcessSignals.h"
+
+#include <csignal>
+
+void ProcessSignals::ignoreBrokenPipes()
+{
+    std::signal (SIGPIPE, SIG_IGN);
+}

@@ -1,0 +1,150 @@
+#include "e2e/HubSession.h"
+
+namespace
+{
+/** The X display the Hubs of this run use: the one the tests were given, or a virtual
+    1920x1080x24 display with a window manager, started once and stopped at exit. */
+class VirtualDisplay
+{
+public:
+    static juce::String name()
+    {
+        static VirtualDisplay display;
+        return display.displayName;
+    }
+
+private:
+    VirtualDisplay()
+    {
+        displayName = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+        if (displayName.isNotEmpty() && juce::SystemStats::getEnvironmentVariable ("VORN_E2E_OWN_DISPLAY", {}).isEmpty())
+            return;
+
+        const auto logs = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vorn-hub-e2e-display");
+        for (int number = 91; number < 140; ++number)
+        {
+            if (juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists()
+                || juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
+                continue;
+
+            displayName = ":" + juce::String (number);
+            server = std::make_unique<SpawnedProcess> (juce::StringArray { "/usr/bin/Xvfb", displayName, "-screen", "0", "1920x1080x24", "-nolisten", "tcp" },
+                                                       logs.getChildFile ("xvfb.log"));
+            const auto socket = juce::File ("/tmp/.X11-unix/X" + juce::String (number));
+            for (int i = 0; i < 100 && server->isRunning() && ! socket.exists(); ++i)
+                juce::Thread::sleep (50);
+            if (! socket.exists())
+                continue;
+
+            juce::StringPairArray environment;
+            environment.set ("DISPLAY", displayName);
+            windowManager = std::make_unique<SpawnedProcess> (juce::StringArray { "/usr/bin/openbox" }, logs.getChildFile ("openbox.log"), environment);
+            juce::Thread::sleep (300);
+            return;
+        }
+        displayName = {};
+    }
+
+    juce::String displayName;
+    std::unique_ptr<SpawnedProcess> server, windowManager;
+};
+
+int freeLoopbackPort()
+{
+    juce::StreamingSocket probe;
+    if (! probe.createListener (0, "127.0.0.1"))
+        return 0;
+    return probe.getBoundPort();
+}
+
+juce::File hubProgram()
+{
+    return juce::File (VORN_TEST_BUILD_FOLDER).getChildFile ("VORN AUDIO Hub");
+}
+}
+
+HubSession::HubSession()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorn-hub-e2e", {}, false))
+{
+    folder.createDirectory();
+    makerServer = std::make_unique<MakerServerProcess>();
+    const auto display = VirtualDisplay::name();
+    port = freeLoopbackPort();
+    if (! makerServer->isRunning() || display.isEmpty() || port == 0)
+        return;
+
+    const auto base = makerServer->baseUrl();
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", display);
+    hub = std::make_unique<SpawnedProcess> (juce::StringArray { hubProgram().getFullPathName(),
+                                                                "--test-folders", folder.getFullPathName(),
+                                                                "--port", juce::String (port),
+                                                                "--catalog", makerServer->catalogUrl(),
+                                                                "--shop", base + "/shop-sim",
+                                                                "--ai", base + "/ai" },
+                                            folder.getChildFile ("hub.log"), environment);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (hub->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (command ("state", 5000).contains ("catalog:"))
+        {
+            ready = true;
+            return;
+        }
+        juce::Thread::sleep (200);
+    }
+}
+
+HubSession::~HubSession()
+{
+    if (hub != nullptr && hub->isRunning())
+    {
+        command ("quit", 5000);
+        for (int i = 0; i < 100 && hub->isRunning(); ++i)
+            juce::Thread::sleep (50);
+    }
+    hub.reset();
+    makerServer.reset();
+    folder.deleteRecursively();
+}
+
+juce::String HubSession::command (const juce::String& line, int timeoutMs) const
+{
+    juce::StreamingSocket socket;
+    if (port == 0 || ! socket.connect ("127.0.0.1", port, 2000))
+        return {};
+
+    const auto text = line + "\n";
+    socket.write (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+
+    juce::MemoryOutputStream reply;
+    char buffer[8192];
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        const int readable = socket.waitUntilReady (true, 200);
+        if (readable < 0)
+            break;
+        if (readable == 0)
+            continue;
+        const int read = socket.read (buffer, sizeof (buffer), false);
+        if (read <= 0)
+            break;
+        reply.write (buffer, (size_t) read);
+    }
+    return reply.toUTF8().trimCharactersAtEnd ("\n");
+}
+
+juce::String HubSession::stateLine (const juce::String& name) const
+{
+    for (auto& line : juce::StringArray::fromLines (state()))
+        if (line.startsWith (name + ":"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim();
+    return {};
+}
+
+juce::String HubSession::hubLog() const
+{
+    return folder.getChildFile ("hub.log").loadFileAsString();
+}
