@@ -1,5 +1,6 @@
 #include "catalog/CatalogLoader.h"
 #include "support/MakerServerProcess.h"
+#include "support/JsonObject.h"
 
 #include <CatalogKeyValue.h>
 
@@ -10,14 +11,6 @@ namespace
 const juce::String unreachable = "Couldn't reach the VORN AUDIO catalog. Check the internet connection";
 const juce::String notSigned = "The catalog didn't come from VORN AUDIO (its signature doesn't match), so nothing was loaded";
 const juce::String unreadable = "The catalog couldn't be read";
-
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
-{
-    auto* result = new juce::DynamicObject();
-    for (auto& [name, value] : properties)
-        result->setProperty (name, value);
-    return juce::var (result);
-}
 
 /** The demo catalog served by a real maker server, whose faults each test switches on. */
 class CatalogWebLoad : public ::testing::Test
@@ -33,7 +26,7 @@ protected:
 
     void fault (const juce::String& kind, const juce::String& path, std::initializer_list<std::pair<const char*, juce::var>> more = {})
     {
-        auto body = object (more);
+        auto body = jsonObject (more);
         body.getDynamicObject()->setProperty ("path", path);
         ASSERT_TRUE (server->control (kind, body)) << kind << " " << path;
     }
@@ -56,7 +49,7 @@ TEST_F (CatalogWebLoad, EverySignatureFormTheServerMayUseVerifies)
 {
     for (auto mode : { "urlsafe", "newline", "standard" })
     {
-        ASSERT_TRUE (server->control ("signature", object ({ { "mode", mode } })));
+        ASSERT_TRUE (server->control ("signature", jsonObject ({ { "mode", mode } })));
         const auto contents = Catalog::load (server->catalogUrl());
         EXPECT_TRUE (contents.error.isEmpty()) << mode << ": " << contents.error;
         EXPECT_TRUE (contents.verified) << mode;
@@ -80,8 +73,8 @@ TEST_F (CatalogWebLoad, FailuresEndAsTheirMessages)
         { "catalog is cut short", [&] { fault ("drop", catalogPath); }, unreachable },
         { "catalog redirects too often", [&] { fault ("redirect", catalogPath, { { "hops", 6 } }); }, unreachable },
         { "signature answers 404", [&] { fault ("status", signaturePath, { { "status", 404 } }); }, notSigned },
-        { "signature is forged", [&] { ASSERT_TRUE (server->control ("signature", object ({ { "mode", "forged" } }))); }, notSigned },
-        { "signed, but not JSON", [&] { ASSERT_TRUE (server->control ("catalog", object ({ { "text", "<html>maintenance</html>" } }))); }, unreadable },
+        { "signature is forged", [&] { ASSERT_TRUE (server->control ("signature", jsonObject ({ { "mode", "forged" } }))); }, notSigned },
+        { "signed, but not JSON", [&] { ASSERT_TRUE (server->control ("catalog", jsonObject ({ { "text", "<html>maintenance</html>" } }))); }, unreadable },
     };
 
     for (auto& c : cases)

@@ -2,19 +2,12 @@
 // command port. Every assertion prints the Hub's state report, so a failure explains itself.
 
 #include "e2e/HubSession.h"
+#include "support/JsonObject.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
-{
-    auto* result = new juce::DynamicObject();
-    for (auto& [name, value] : properties)
-        result->setProperty (name, value);
-    return juce::var (result);
-}
-
 class EndToEnd : public ::testing::Test
 {
 protected:
@@ -97,7 +90,7 @@ TEST_F (EndToEnd, BrowsingTheStore)
 
 TEST_F (EndToEnd, ACatalogTheServerRefusesEmptiesTheGrid)
 {
-    ASSERT_TRUE (session->server().control ("status", object ({ { "path", "/hub/catalog.json" }, { "status", 404 } })));
+    ASSERT_TRUE (session->server().control ("status", jsonObject ({ { "path", "/hub/catalog.json" }, { "status", 404 } })));
     expectReply ("click Refresh", "clicked");
     expectReply ("wait status reach 20", "done waiting");
     const auto unreachable = session->state();
@@ -106,7 +99,7 @@ TEST_F (EndToEnd, ACatalogTheServerRefusesEmptiesTheGrid)
     EXPECT_FALSE (session->command ("list").contains ("corvale-one:"));
 
     ASSERT_TRUE (session->server().control ("reset"));
-    ASSERT_TRUE (session->server().control ("signature", object ({ { "mode", "forged" } })));
+    ASSERT_TRUE (session->server().control ("signature", jsonObject ({ { "mode", "forged" } })));
     expectReply ("click Refresh", "clicked");
     expectReply ("wait status signature 20", "done waiting");
     expectReply ("state", "The catalog didn't come from VORN AUDIO (its signature doesn't match), so nothing was loaded");
