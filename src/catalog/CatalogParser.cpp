@@ -6,12 +6,72 @@ namespace Catalog
 {
 namespace
 {
-    const juce::var& property (const juce::var& object, const char* key)
+    /** A catalog key. Making a juce::Identifier looks its text up in a shared pool, so the
+        keys are made once and reused for every product. */
+    struct Key
+    {
+        explicit Key (const char* text) : identifier (text) {}
+        juce::Identifier identifier;
+    };
+
+    const juce::var& property (const juce::var& object, const Key& key)
     {
         if (auto* dynamic = object.getDynamicObject())
-            return dynamic->getProperty (juce::Identifier (key));
+            return dynamic->getProperty (key.identifier);
         static const juce::var none;
         return none;
+    }
+
+    /** Every key the parser reads, made once. */
+    struct Keys
+    {
+        const Key access { "access" };
+        const Key ai { "ai" };
+        const Key app { "app" };
+        const Key bundle { "bundle" };
+        const Key caption { "caption" };
+        const Key card { "card" };
+        const Key description { "description" };
+        const Key developer { "developer" };
+        const Key editions { "editions" };
+        const Key exe { "exe" };
+        const Key facts { "facts" };
+        const Key family { "family" };
+        const Key features { "features" };
+        const Key folder { "folder" };
+        const Key free { "free" };
+        const Key height { "height" };
+        const Key hub { "hub" };
+        const Key id { "id" };
+        const Key kind { "kind" };
+        const Key launch { "launch" };
+        const Key linux { "linux" };
+        const Key linuxExe { "linuxExe" };
+        const Key mac { "mac" };
+        const Key mark { "mark" };
+        const Key name { "name" };
+        const Key isNew { "new" };
+        const Key packages { "packages" };
+        const Key pictures { "pictures" };
+        const Key price { "price" };
+        const Key products { "products" };
+        const Key replaces { "replaces" };
+        const Key sha256 { "sha256" };
+        const Key shop { "shop" };
+        const Key simulated { "simulated" };
+        const Key size { "size" };
+        const Key tagline { "tagline" };
+        const Key url { "url" };
+        const Key version { "version" };
+        const Key whatsNew { "whatsNew" };
+        const Key width { "width" };
+        const Key windows { "windows" };
+    };
+
+    const Keys& keysOnce()
+    {
+        static const Keys made;
+        return made;
     }
 
     // Scalars convert the way JSON values convert in JUCE: a number where text is expected
@@ -22,31 +82,31 @@ namespace
                   || value.isBinaryData());
     }
 
-    juce::String text (const juce::var& object, const char* key, const juce::String& fallback = {})
+    juce::String text (const juce::var& object, const Key& key, const juce::String& fallback = {})
     {
         const auto& value = property (object, key);
         return isScalar (value) ? value.toString() : fallback;
     }
 
-    bool flag (const juce::var& object, const char* key)
+    bool flag (const juce::var& object, const Key& key)
     {
         const auto& value = property (object, key);
         return isScalar (value) && static_cast<bool> (value);
     }
 
-    double number (const juce::var& object, const char* key)
+    double number (const juce::var& object, const Key& key)
     {
         const auto& value = property (object, key);
         return isScalar (value) ? static_cast<double> (value) : 0.0;
     }
 
-    juce::int64 wholeNumber (const juce::var& object, const char* key)
+    juce::int64 wholeNumber (const juce::var& object, const Key& key)
     {
         const auto& value = property (object, key);
         return isScalar (value) ? static_cast<juce::int64> (value) : 0;
     }
 
-    juce::StringArray texts (const juce::var& object, const char* key)
+    juce::StringArray texts (const juce::var& object, const Key& key)
     {
         juce::StringArray result;
         if (auto* array = property (object, key).getArray())
@@ -65,60 +125,62 @@ namespace
 
     Package packageFrom (const juce::var& object)
     {
+        const auto& keys = keysOnce();
         Package package;
-        package.url = text (object, "url");
-        package.sha256 = text (object, "sha256").toLowerCase();
-        package.size = wholeNumber (object, "size");
+        package.url = text (object, keys.url);
+        package.sha256 = text (object, keys.sha256).toLowerCase();
+        package.size = wholeNumber (object, keys.size);
         return package;
     }
 
     Product productFrom (const juce::var& object)
     {
+        const auto& keys = keysOnce();
         Product product;
-        product.id = text (object, "id");
-        product.name = text (object, "name");
-        product.family = text (object, "family");
-        product.tagline = text (object, "tagline");
-        product.description = text (object, "description");
-        product.mark = text (object, "mark");
-        product.kind = kindFrom (text (object, "kind"));
-        product.free = flag (object, "free");
-        product.isNew = flag (object, "new");
-        product.price = number (object, "price");
-        product.access = text (object, "access");
-        product.version = text (object, "version", product.version);
-        product.bundle = text (object, "bundle");
-        product.replaces = texts (object, "replaces");
+        product.id = text (object, keys.id);
+        product.name = text (object, keys.name);
+        product.family = text (object, keys.family);
+        product.tagline = text (object, keys.tagline);
+        product.description = text (object, keys.description);
+        product.mark = text (object, keys.mark);
+        product.kind = kindFrom (text (object, keys.kind));
+        product.free = flag (object, keys.free);
+        product.isNew = flag (object, keys.isNew);
+        product.price = number (object, keys.price);
+        product.access = text (object, keys.access);
+        product.version = text (object, keys.version, product.version);
+        product.bundle = text (object, keys.bundle);
+        product.replaces = texts (object, keys.replaces);
 
-        const auto& app = property (object, "app");
-        product.appFolder = text (app, "folder");
-        product.appExe = text (app, "exe");
-        product.linuxExe = text (app, "linuxExe");
+        const auto& app = property (object, keys.app);
+        product.appFolder = text (app, keys.folder);
+        product.appExe = text (app, keys.exe);
+        product.linuxExe = text (app, keys.linuxExe);
 
-        if (auto* editions = property (object, "editions").getArray())
+        if (auto* editions = property (object, keys.editions).getArray())
             for (auto& element : *editions)
-                product.editions.push_back ({ text (element, "id"), text (element, "name"),
-                                              number (element, "price"), text (element, "launch") });
+                product.editions.push_back ({ text (element, keys.id), text (element, keys.name),
+                                              number (element, keys.price), text (element, keys.launch) });
 
-        const auto& packages = property (object, "packages");
-        product.windowsPackage = packageFrom (property (packages, "windows"));
-        product.macPackage = packageFrom (property (packages, "mac"));
-        product.linuxPackage = packageFrom (property (packages, "linux"));
+        const auto& packages = property (object, keys.packages);
+        product.windowsPackage = packageFrom (property (packages, keys.windows));
+        product.macPackage = packageFrom (property (packages, keys.mac));
+        product.linuxPackage = packageFrom (property (packages, keys.linux));
 
-        product.features = texts (object, "features");
-        product.whatsNew = texts (object, "whatsNew");
+        product.features = texts (object, keys.features);
+        product.whatsNew = texts (object, keys.whatsNew);
 
-        if (auto* facts = property (object, "facts").getArray())
+        if (auto* facts = property (object, keys.facts).getArray())
             for (auto& fact : *facts)
                 if (auto* pair = fact.getArray(); pair != nullptr && pair->size() == 2)
                     product.facts.emplace_back (pair->getReference (0).toString(), pair->getReference (1).toString());
 
-        if (auto* pictures = property (object, "pictures").getArray())
+        if (auto* pictures = property (object, keys.pictures).getArray())
             for (auto& element : *pictures)
-                product.pictures.push_back ({ text (element, "url"), text (element, "caption"),
-                                              (int) wholeNumber (element, "width"), (int) wholeNumber (element, "height") });
+                product.pictures.push_back ({ text (element, keys.url), text (element, keys.caption),
+                                              (int) wholeNumber (element, keys.width), (int) wholeNumber (element, keys.height) });
 
-        product.card = text (object, "card");
+        product.card = text (object, keys.card);
         return product;
     }
 }
@@ -129,26 +191,27 @@ Contents parse (const juce::String& source, bool verified, const juce::MemoryBlo
     contents.source = source;
     contents.verified = verified;
 
+    const auto& keys = keysOnce();
     juce::var root;
     const auto parsed = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
                                                                   (int) bytes.getSize()),
                                            root);
-    auto* products = property (root, "products").getArray();
+    auto* products = property (root, keys.products).getArray();
     if (parsed.failed() || products == nullptr)
     {
         contents.error = "The catalog couldn't be read";
         return contents;
     }
 
-    contents.developer = ! isWebAddress (source) && (flag (root, "developer") || ! verified);
+    contents.developer = ! isWebAddress (source) && (flag (root, keys.developer) || ! verified);
 
-    const auto& hub = property (root, "hub");
-    contents.hubVersion = text (hub, "version");
-    contents.hubPackage = packageFrom (property (property (hub, "packages"), "windows"));
-    contents.hubLinuxPackage = packageFrom (property (property (hub, "packages"), "linux"));
-    contents.shopUrl = text (property (root, "shop"), "url");
-    contents.shopSimulated = flag (property (root, "shop"), "simulated");
-    contents.aiUrl = text (property (root, "ai"), "url");
+    const auto& hub = property (root, keys.hub);
+    contents.hubVersion = text (hub, keys.version);
+    contents.hubPackage = packageFrom (property (property (hub, keys.packages), keys.windows));
+    contents.hubLinuxPackage = packageFrom (property (property (hub, keys.packages), keys.linux));
+    contents.shopUrl = text (property (root, keys.shop), keys.url);
+    contents.shopSimulated = flag (property (root, keys.shop), keys.simulated);
+    contents.aiUrl = text (property (root, keys.ai), keys.url);
 
     contents.products.reserve ((size_t) products->size());
     for (auto& element : *products)

@@ -151,9 +151,10 @@ void CommandServer::writeAll (juce::StreamingSocket& socket, const juce::String&
 void CommandServer::discardUnread (juce::StreamingSocket& socket)
 {
     // Closing with unread bytes (the tail of an over-long line) would reset the connection
-    // and could throw away the reply before the client reads it.
+    // and could throw away the reply before the client reads it. Only what has already
+    // arrived is read: waiting here would delay every answer.
     char sink[pieceBytes];
-    for (int round = 0; round < 64 && socket.waitUntilReady (true, 20) == 1; ++round)
+    for (int round = 0; round < 64 && socket.waitUntilReady (true, 0) == 1; ++round)
         if (socket.read (sink, pieceBytes, false) <= 0)
             break;
 }

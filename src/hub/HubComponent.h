@@ -144,6 +144,7 @@ private:
     // Layout
     juce::Rectangle<int> headerArea, toolbarArea, footerArea, noticeArea;
     bool narrowToolbar = false;
+    juce::Image background;  // the window's gradients, drawn once per size
 
     // Children
     GridArea gridArea;
@@ -172,6 +173,7 @@ private:
     std::vector<GridRules::ProductFacts> productFacts() const;
     std::vector<int> shownProductIndices() const;
     int tabStripWidth() const;
+    void paintBackground (juce::Graphics&, float width, float height);
     void paintHeader (juce::Graphics&);
     void paintFooter (juce::Graphics&);
     void repaintFooter();

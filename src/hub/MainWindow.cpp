@@ -200,9 +200,8 @@ void HubComponent::resized()
     lightbox.setBounds (getLocalBounds());
 }
 
-void HubComponent::paint (juce::Graphics& g)
+void HubComponent::paintBackground (juce::Graphics& g, float width, float height)
 {
-    const auto width = (float) getWidth(), height = (float) getHeight();
     g.setGradientFill (juce::ColourGradient (Palette::white, 0.0f, 0.0f, Palette::canvas, 0.0f, height, false));
     g.fillAll();
 
@@ -213,6 +212,24 @@ void HubComponent::paint (juce::Graphics& g)
                                                  Palette::withAlphaByte (colour, 0x00), centre.translated (0.45f * width, 0.0f), true));
         g.fillAll();
     }
+}
+
+void HubComponent::paint (juce::Graphics& g)
+{
+    // Three full-window gradients cost more than everything else on screen: draw them once
+    // per size (and display scale) and reuse the picture.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int imageWidth = juce::roundToInt ((float) getWidth() * scale), imageHeight = juce::roundToInt ((float) getHeight() * scale);
+    if (imageWidth > 0 && imageHeight > 0
+        && (background.getWidth() != imageWidth || background.getHeight() != imageHeight))
+    {
+        background = juce::Image (juce::Image::RGB, imageWidth, imageHeight, false);
+        juce::Graphics backgroundGraphics (background);
+        backgroundGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (backgroundGraphics, (float) getWidth(), (float) getHeight());
+    }
+    if (background.isValid())
+        g.drawImage (background, getLocalBounds().toFloat());
 
     g.setColour (Palette::line);
     g.fillRect (0, headerArea.getBottom(), getWidth(), 1);
