@@ -1,7 +1,7 @@
 #include "support/MakerServerProcess.h"
 #include "tools/ChildProgram.h"
 #include "tools/PackageChecks.h"
-#include "tools/ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "tools/SignatureCheck.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +132,8 @@ TEST (DemoContent, StudioPackageUnpacksToTheStandInThatRecordsItsLaunch)
     ASSERT_EQ (text (studio, "id"), "studio");
 
     // Unpacked with Info-ZIP's unzip, not JUCE, so the mode really comes from the zip.
-    const ScratchFolder scratch;
-    const auto& folder = scratch.folder;
+    const TempFolder scratch;
+    const auto& folder = scratch.get();
     const auto zipFile = webCatalog().getParentDirectory().getChildFile (text (studio.getProperty ("packages", {}).getProperty ("linux", {}), "url"));
     juce::ChildProcess unzip;
     ASSERT_TRUE (unzip.start ({ "unzip", "-q", zipFile.getFullPathName(), "-d", folder.getFullPathName() }));
@@ -165,8 +165,8 @@ TEST (DemoContent, StudioPackageUnpacksToTheStandInThatRecordsItsLaunch)
 
 TEST (DemoContent, LargeCatalogHasTheRequestedProductsAndSignature)
 {
-    const ScratchFolder scratch;
-    const auto& folder = scratch.folder;
+    const TempFolder scratch;
+    const auto& folder = scratch.get();
     juce::StringArray command { buildFolder.getChildFile ("bin/vorn-demo-content").getFullPathName(),
                                 "--products", "40", "--out", folder.getFullPathName() };
     if (MakerServerProcess::devKeyFile().existsAsFile())

@@ -1,6 +1,6 @@
 #include "support/MakerServerProcess.h"
 #include "tools/PackageChecks.h"
-#include "tools/ScratchFolder.h"
+#include "support/TempFolder.h"
 #include "tools/SignatureCheck.h"
 #include "tools/TestHttp.h"
 
@@ -83,12 +83,12 @@ TEST_F (MakerServerTest, ServesTheSiteAndASignatureThatVerifies)
 TEST_F (MakerServerTest, RefusesPathsThatLeaveTheSite)
 {
     // A small site inside a folder that holds a secret, with a link inside the site pointing at it.
-    const ScratchFolder scratch;
-    const auto site = scratch.folder.getChildFile ("site");
+    const TempFolder scratch;
+    const auto site = scratch.get().getChildFile ("site");
     ASSERT_TRUE (site.getChildFile ("hub").createDirectory());
     ASSERT_TRUE (MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json").copyFileTo (site.getChildFile ("hub/catalog.json")));
-    ASSERT_TRUE (scratch.folder.getChildFile ("secret.txt").replaceWithText ("secret"));
-    ASSERT_TRUE (scratch.folder.getChildFile ("secret.txt").createSymbolicLink (site.getChildFile ("hub/link.txt"), true));
+    ASSERT_TRUE (scratch.get().getChildFile ("secret.txt").replaceWithText ("secret"));
+    ASSERT_TRUE (scratch.get().getChildFile ("secret.txt").createSymbolicLink (site.getChildFile ("hub/link.txt"), true));
 
     MakerServerProcess server (site);
     ASSERT_TRUE (server.isRunning());
@@ -204,9 +204,9 @@ TEST_F (MakerServerTest, StopsPromptlyWhileARequestIsStalled)
 TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
 {
     // Publishing writes a package into the site, so it gets a site of its own.
-    const ScratchFolder site;
-    ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.folder));
-    MakerServerProcess server (site.folder);
+    const TempFolder site;
+    ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.get()));
+    MakerServerProcess server (site.get());
     ASSERT_TRUE (server.isRunning());
 
     const auto originalStudio = findProduct (httpGet (server.catalogUrl()).body, "studio");
@@ -235,7 +235,7 @@ TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
             EXPECT_TRUE (PackageChecks::isExecutable (contents, "Elvarin Studio/elvarin-studio"));
 
             // The new package carries the same program as the one it replaces.
-            juce::ZipFile original (site.folder.getChildFile ("hub/" + linuxPackage (originalStudio).getProperty ("url", {}).toString()));
+            juce::ZipFile original (site.get().getChildFile ("hub/" + linuxPackage (originalStudio).getProperty ("url", {}).toString()));
             EXPECT_TRUE (PackageChecks::readEntry (contents, "Elvarin Studio/elvarin-studio")
                          == PackageChecks::readEntry (original, "Elvarin Studio/elvarin-studio"));
         }
@@ -248,5 +248,5 @@ TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
     // Refused: an unknown product, and a version that would climb out of the packages folder.
     EXPECT_FALSE (server.control ("publish", object ({ { "id", "no-such-product" }, { "version", "1.0.0" } })));
     EXPECT_FALSE (server.control ("publish", object ({ { "id", "corvale-one" }, { "version", "../../escape" } })));
-    EXPECT_FALSE (site.folder.getChildFile ("escape.zip").exists());
+    EXPECT_FALSE (site.get().getChildFile ("escape.zip").exists());
 }
