@@ -1,0 +1,101 @@
+#include "install/PackageDownload.h"
+
+#include "catalog/References.h"
+#include "install/PackageFetch.h"
+#include "install/ZipUnpack.h"
+#include "platform/Crypto.h"
+#include "platform/FileModes.h"
+#include "platform/Folders.h"
+
+namespace
+{
+    PackageDownloadResult failure (const juce::String& error)
+    {
+        return { error, {} };
+    }
+
+    /** Empties the product's work folder. Failing to make it shows up when the package
+        file can't be created. */
+    void prepareWorkFolder (const juce::File& workFolder)
+    {
+        const auto tempFolder = Folders::hubTempFolder();
+
+        // The elevated step only takes files from a temp folder that no one else can write to.
+        if (! tempFolder.isDirectory() && tempFolder.createDirectory())
+            FileModes::setMode (tempFolder, 0700);
+
+        workFolder.deleteRecursively();
+        workFolder.createDirectory();
+    }
+
+    juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, const juce::File& workFolder)
+    {
+        switch (outcome)
+        {
+            case FetchOutcome::fetched:       return {};
+            case FetchOutcome::notAuthorised: return "Sign in with the account that owns " + product.name + " to install it";
+            case FetchOutcome::couldNotWrite: return "Couldn't write to " + workFolder.getFullPathName();
+            case FetchOutcome::couldNotFetch: break;
+        }
+        return "Couldn't fetch " + product.name;
+    }
+
+    /** Where the package must have put the product, or an error naming what is missing. */
+    PackageDownloadResult checkLayout (const Catalog::Product& product, const juce::File& unpacked)
+    {
+        const auto missing = product.name + "'s package has no ";
+
+        if (product.isApp())
+        {
+            const auto appFolder = unpacked.getChildFile (product.appFolder);
+            const auto program = appFolder.getChildFile (product.localExe());
+            // A name that climbs out of the unpacked folder is as good as missing.
+            if (! appFolder.isAChildOf (unpacked) || ! program.isAChildOf (appFolder)
+                || product.localExe().isEmpty() || ! program.existsAsFile())
+                return failure (missing + product.localExe());
+            return { {}, appFolder.getFullPathName() };
+        }
+
+        const auto bundle = unpacked.getChildFile (product.bundle);
+        if (product.bundle.isEmpty() || ! bundle.isAChildOf (unpacked) || ! bundle.isDirectory())
+            return failure (missing + product.bundle);
+        return { {}, bundle.getFullPathName() };
+    }
+}
+
+PackageDownloadResult downloadPackage (const juce::String& catalogSource,
+                                       const Catalog::Product& product,
+                                       const std::function<void (float)>& onProgress,
+                                       const juce::String& replacingUrl,
+                                       const juce::String& extraHeader)
+{
+    const auto& package = product.localPackage();
+    if (package.url.isEmpty())
+        return failure (product.name + " isn't available for this computer yet");
+
+    const auto source = replacingUrl.isNotEmpty() ? replacingUrl
+                                                  : Catalog::resolveReference (catalogSource, package.url);
+
+    const auto tempFolder = Folders::hubTempFolder();
+    const auto workFolder = tempFolder.getChildFile (product.id);
+    // An id that is empty or names another place would have us delete outside our folder.
+    if (product.id.isEmpty() || workFolder.getParentDirectory() != tempFolder)
+        return failure ("Couldn't write to " + workFolder.getFullPathName());
+
+    prepareWorkFolder (workFolder);
+
+    const auto packageFile = workFolder.getChildFile ("package.zip");
+    const auto outcome = fetchPackage ({ source, packageFile, extraHeader, package.size, onProgress });
+    if (outcome != FetchOutcome::fetched)
+        return failure (fetchError (outcome, product, workFolder));
+
+    if (package.sha256.isNotEmpty() && Crypto::sha256HexOfFile (packageFile) != package.sha256)
+        return failure (product.name + "'s download didn't match the catalog. Try again");
+
+    const auto unpacked = workFolder.getChildFile ("unpacked");
+    const auto unpackError = unpackZip (packageFile, unpacked);
+    if (unpackError.isNotEmpty())
+        return failure ("Couldn't unpack " + product.name + ": " + unpackError);
+
+    return checkLayout (product, unpacked);
+}

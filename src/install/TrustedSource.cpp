@@ -1,0 +1,67 @@
+#include "install/TrustedSource.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/UserIdentity.h"
+
+#include <cstring>
+
+TrustedSource TrustedSource::ofInvokingUser()
+{
+    const auto userId = UserIdentity::invokingUserId();
+
+    if (Folders::testFolder() == juce::File() && UserIdentity::pkexecUserId().has_value())
+    {
+        const auto home = UserIdentity::homeFolderOf (userId);
+        return { home == juce::File() ? juce::File() : home.getChildFile (".cache/TevAudioHub"), userId };
+    }
+
+    return { Folders::hubTempFolder(), userId };
+}
+
+juce::StringArray TrustedSource::partsBelow (const juce::String& path) const
+{
+    const auto prefix = folder.getFullPathName() + "/";
+
+    if (folder == juce::File() || ! path.startsWith (prefix))
+        return {};
+
+    auto parts = juce::StringArray::fromTokens (path.substring (prefix.length()), "/", {});
+    parts.removeEmptyStrings();
+
+    if (parts.isEmpty() || parts.contains (".") || parts.contains (".."))
+        return {};
+
+    return parts;
+}
+
+bool TrustedSource::holdsFolder (const juce::String& path) const
+{
+    const auto parts = partsBelow (path);
+    return ! parts.isEmpty() && FileSystem::isFolderInsidePrivateFolder (folder, ownerId, parts);
+}
+
+bool TrustedSource::copyFolder (const juce::String& path, const juce::File& to) const
+{
+    const auto parts = partsBelow (path);
+    return ! parts.isEmpty() && FileSystem::copyOutOfPrivateFolder (folder, ownerId, parts, to);
+}
+
+std::optional<juce::String> TrustedSource::readFile (const juce::String& path) const
+{
+    // Far above any job file; it only keeps a wrong path from filling the memory.
+    constexpr size_t largestJobFile = 16 * 1024 * 1024;
+
+    const auto bytes = FileSystem::readFileInsidePrivateFolder (folder, ownerId, partsBelow (path), largestJobFile);
+    if (! bytes.has_value())
+        return std::nullopt;
+
+    return juce::String::createStringFromData (bytes->getData(), (int) bytes->getSize());
+}
+
+bool TrustedSource::writeFile (const juce::String& path, const juce::String& text) const
+{
+    const auto* utf8 = text.toRawUTF8();
+    return FileSystem::writeFileInsidePrivateFolder (folder, ownerId, partsBelow (path),
+                                                     juce::MemoryBlock (utf8, std::strlen (utf8)));
+}

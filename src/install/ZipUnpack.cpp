@@ -1,0 +1,52 @@
+#include "install/ZipUnpack.h"
+
+#include "platform/FileModes.h"
+
+namespace
+{
+    /** The permission bits a Unix zip tool keeps in the upper half of the external
+        attributes; 0 when the zip was made where there are none. */
+    int storedPermissions (const juce::ZipFile::ZipEntry& entry)
+    {
+        // Set-user, set-group and sticky bits are left out: the elevated step copies these
+        // files as root, and a package must not hand out privileges that way.
+        return (int) ((entry.externalFileAttributes >> 16) & 0777);
+    }
+
+    bool isFolderEntry (const juce::String& name)
+    {
+        return name.endsWithChar ('/') || name.endsWithChar ('\\');
+    }
+}
+
+juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder)
+{
+    juce::ZipFile zip (zipFile);
+
+    for (int index = 0; index < zip.getNumEntries(); ++index)
+    {
+        const auto& entry = *zip.getEntry (index);
+        const auto entryPath = entry.filename.replaceCharacter ('\\', '/');
+        const auto target = targetFolder.getChildFile (entryPath);
+
+        // The reader only deletes what `exists()`, which follows links: a dangling link left
+        // by an earlier entry would be written through, to wherever it points.
+        if (target.isAChildOf (targetFolder) && FileModes::isSymbolicLink (target))
+            target.deleteFile();
+
+        const auto result = zip.uncompressEntry (index, targetFolder,
+                                                 juce::ZipFile::OverwriteFiles::yes,
+                                                 juce::ZipFile::FollowSymlinks::no);
+        if (result.failed())
+            return result.getErrorMessage();
+
+        // Folders keep the default mode, so a read-only folder entry can't block the
+        // entries that go into it. Changing a link's mode would change its target instead.
+        const bool isPlainFile = entryPath.isNotEmpty() && ! isFolderEntry (entryPath) && ! entry.isSymbolicLink;
+        const auto permissions = storedPermissions (entry);
+        if (isPlainFile && permissions != 0 && ! FileModes::setMode (target, permissions))
+            return "Couldn't set the permissions of " + target.getFullPathName();
+    }
+
+    return {};
+}

@@ -1,0 +1,337 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace FileSystem
+{
+namespace
+{
+    /** The mode of a copy the administrator places for every user: the source's execute
+        bits, readable by all, writable only by its owner, never set-id or sticky (a package
+        must not become a privileged program or a place another user may change). */
+    mode_t placedMode (mode_t sourceMode, bool isFolder)
+    {
+        return (sourceMode & 0755) | (isFolder ? 0755 : 0644);
+    }
+
+    std::string pathOf (const juce::File& file)
+    {
+        return file.getFullPathName().toStdString();
+    }
+
+    /** Closes a descriptor when it goes out of scope. */
+    struct Descriptor
+    {
+        explicit Descriptor (int newDescriptor) : value (newDescriptor) {}
+        ~Descriptor() { if (value >= 0) ::close (value); }
+        Descriptor (const Descriptor&) = delete;
+        Descriptor& operator= (const Descriptor&) = delete;
+        int value;
+    };
+
+    bool writeAll (int descriptor, const void* data, size_t size)
+    {
+        auto* bytes = static_cast<const char*> (data);
+
+        while (size > 0)
+        {
+            const auto written = ::write (descriptor, bytes, size);
+
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+
+            bytes += written;
+            size -= (size_t) written;
+        }
+
+        return true;
+    }
+
+    /** Copies the entry `name` inside the folder open as `folderDescriptor`. Every step opens relative to an already open folder and never follows
+        a link, so swapping a folder for a link during the copy cannot redirect it. */
+    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to);
+
+    bool copyRegularFileAt (int folderDescriptor, const std::string& name, const std::string& to)
+    {
+        // Non-blocking, so a pipe put in a file's place cannot stall the copy; fstat then refuses it.
+        const Descriptor source (::openat (folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+
+        if (source.value < 0 || ::fstat (source.value, &info) != 0 || ! S_ISREG (info.st_mode))
+            return false;
+
+        const Descriptor target (::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (target.value < 0)
+            return false;
+
+        char buffer[65536];
+
+        for (;;)
+        {
+            const auto count = ::read (source.value, buffer, sizeof (buffer));
+
+            if (count < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (count < 0)
+                return false;
+            if (count == 0)
+                break;
+            if (! writeAll (target.value, buffer, (size_t) count))
+                return false;
+        }
+
+        // Set after writing, so the file is never open to others while it is incomplete.
+        return ::fchmod (target.value, placedMode (info.st_mode, false)) == 0;
+    }
+
+    bool copySymbolicLinkAt (int folderDescriptor, const std::string& name, const std::string& to)
+    {
+        std::string target (PATH_MAX, '\0');
+        const auto length = ::readlinkat (folderDescriptor, name.c_str(), target.data(), target.size());
+
+        if (length < 0 || (size_t) length >= target.size())
+            return false;
+
+        target.resize ((size_t) length);
+        return ::symlink (target.c_str(), to.c_str()) == 0;
+    }
+
+    /** Copies the folder open as `sourceDescriptor` (which this takes over) to `to`. */
+    bool copyOpenFolder (int sourceDescriptor, const std::string& to)
+    {
+        struct stat info {};
+
+        if (::fstat (sourceDescriptor, &info) != 0 || ! S_ISDIR (info.st_mode)
+            || ::mkdir (to.c_str(), 0700) != 0)  // private while it fills; the real mode comes last
+        {
+            ::close (sourceDescriptor);
+            return false;
+        }
+
+        DIR* folder = ::fdopendir (sourceDescriptor);
+        if (folder == nullptr)
+        {
+            ::close (sourceDescriptor);
+            return false;
+        }
+
+        auto isComplete = true;
+
+        while (auto* item = ::readdir (folder))
+        {
+            const std::string name (item->d_name);
+
+            if (name == "." || name == "..")
+                continue;
+
+            if (! copyEntryAt (::dirfd (folder), name, to + "/" + name))
+            {
+                isComplete = false;
+                break;
+            }
+        }
+
+        ::closedir (folder);
+        return isComplete && ::chmod (to.c_str(), placedMode (info.st_mode, true)) == 0;
+    }
+
+    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to)
+    {
+        struct stat info {};
+
+        if (::fstatat (folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+
+        if (S_ISLNK (info.st_mode))
+            return copySymbolicLinkAt (folderDescriptor, name, to);
+        if (S_ISREG (info.st_mode))
+            return copyRegularFileAt (folderDescriptor, name, to);
+        if (! S_ISDIR (info.st_mode))
+            return false;
+
+        const auto folder = ::openat (folderDescriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return folder >= 0 && copyOpenFolder (folder, to);
+    }
+
+    juce::StringArray parentParts (const juce::StringArray& parts)
+    {
+        juce::StringArray parents (parts);
+        parents.remove (parents.size() - 1);
+        return parents;
+    }
+
+    /** Opens `folder` itself (not a link) when it is a directory of `ownerId` with mode 0700,
+        then each of `parts` below it as a real folder. -1 when any step fails. */
+    int openInsidePrivateFolder (const juce::File& folder, juce::uint32 ownerId, const juce::StringArray& parts)
+    {
+        auto current = ::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+
+        if (current < 0)
+            return -1;
+
+        if (::fstat (current, &info) != 0 || info.st_uid != (uid_t) ownerId || (info.st_mode & 07777) != 0700)
+        {
+            ::close (current);
+            return -1;
+        }
+
+        for (const auto& part : parts)
+        {
+            const auto next = ::openat (current, part.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close (current);
+
+            if (next < 0)
+                return -1;
+
+            current = next;
+        }
+
+        return current;
+    }
+
+    /** Makes a finished rename survive a crash: the folder's own entry list is flushed too. */
+    void flushFolder (const juce::File& folder)
+    {
+        const Descriptor descriptor (::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (descriptor.value >= 0)
+            ::fsync (descriptor.value);
+    }
+}
+
+bool entryExists (const juce::File& path)
+{
+    struct stat info {};
+    return path != juce::File() && ::lstat (pathOf (path).c_str(), &info) == 0;
+}
+
+bool renameEntry (const juce::File& from, const juce::File& to)
+{
+    if (entryExists (to))
+        return false;
+
+    return ::rename (pathOf (from).c_str(), pathOf (to).c_str()) == 0;
+}
+
+bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts)
+{
+    const auto descriptor = openInsidePrivateFolder (privateFolder, ownerId, parts);
+
+    if (descriptor < 0)
+        return false;
+
+    ::close (descriptor);
+    return true;
+}
+
+bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,
+                             const juce::File& to)
+{
+    if (parts.isEmpty() || to == juce::File() || entryExists (to))
+        return false;
+
+    const auto descriptor = openInsidePrivateFolder (privateFolder, ownerId, parts);
+    return descriptor >= 0 && copyOpenFolder (descriptor, pathOf (to));
+}
+
+std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
+                                                              const juce::StringArray& parts, size_t maximumSize)
+{
+    if (parts.isEmpty())
+        return std::nullopt;
+
+    const Descriptor folder (openInsidePrivateFolder (privateFolder, ownerId, parentParts (parts)));
+    if (folder.value < 0)
+        return std::nullopt;
+
+    const Descriptor file (::openat (folder.value, parts[parts.size() - 1].toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+
+    if (file.value < 0 || ::fstat (file.value, &info) != 0 || ! S_ISREG (info.st_mode) || (size_t) info.st_size > maximumSize)
+        return std::nullopt;
+
+    juce::MemoryBlock bytes;
+    char buffer[65536];
+
+    for (;;)
+    {
+        const auto count = ::read (file.value, buffer, sizeof (buffer));
+
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 || bytes.getSize() + (size_t) count > maximumSize)
+            return std::nullopt;
+        if (count == 0)
+            return bytes;
+
+        bytes.append (buffer, (size_t) count);
+    }
+}
+
+bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
+                                   const juce::StringArray& parts, const juce::MemoryBlock& bytes)
+{
+    if (parts.isEmpty())
+        return false;
+
+    const Descriptor folder (openInsidePrivateFolder (privateFolder, ownerId, parentParts (parts)));
+    if (folder.value < 0)
+        return false;
+
+    // Whatever is at the name goes first (a link included, never what it points to), and
+    // the new file must be the one created here.
+    const auto* name = parts[parts.size() - 1].toRawUTF8();
+    if (::unlinkat (folder.value, name, 0) != 0 && errno != ENOENT)
+        return false;
+
+    const Descriptor file (::openat (folder.value, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (file.value < 0 || ! writeAll (file.value, bytes.getData(), bytes.getSize()))
+        return false;
+
+    // The folder's owner reads and deletes the file afterwards; failing to hand it over
+    // (as an ordinary user) changes nothing.
+    (void) ::fchown (file.value, (uid_t) ownerId, (gid_t) -1);
+    return true;
+}
+
+bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    const auto folder = file.getParentDirectory();
+    auto temporary = pathOf (folder) + "/." + file.getFileName().toStdString() + ".XXXXXX";
+
+    const Descriptor descriptor (::mkostemp (temporary.data(), O_CLOEXEC));
+    if (descriptor.value < 0)
+        return false;
+
+    const auto isWritten = writeAll (descriptor.value, bytes.getData(), bytes.getSize())
+                        && ::fchmod (descriptor.value, 0644) == 0
+                        && ::fsync (descriptor.value) == 0;
+
+    if (! isWritten || ::rename (temporary.c_str(), pathOf (file).c_str()) != 0)
+    {
+        ::unlink (temporary.c_str());
+        return false;
+    }
+
+    flushFolder (folder);
+    return true;
+}
+
+bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text)
+{
+    const auto* text = utf8Text.toRawUTF8();
+    return replaceFileAtomically (file, juce::MemoryBlock (text, std::strlen (text)));
+}
+
+}

@@ -1,0 +1,243 @@
+#include "catalog/CatalogLoader.h"
+#include "install/PackageDownload.h"
+#include "install/PackageFetch.h"
+#include "platform/FileModes.h"
+#include "platform/Folders.h"
+#include "support/Commands.h"
+#include "support/JsonObject.h"
+#include "support/JucePrinters.h"
+#include "support/MakerServerProcess.h"
+#include "support/TempFolder.h"
+
+#include <CatalogKeyValue.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+/** The demo catalog from a real maker server (shared by the suite, its faults reset before
+    each test), and a test folder that holds the Hub's temp folder for each test. */
+class PackageDownload : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (! CatalogKeyValue::isDevelopmentKey)
+            return;
+        server = std::make_unique<MakerServerProcess>();
+        catalog = std::make_unique<Catalog::Contents> (Catalog::load (server->catalogUrl()));
+    }
+
+    static void TearDownTestSuite()
+    {
+        catalog.reset();
+        server.reset();
+    }
+
+    void SetUp() override
+    {
+        if (server == nullptr)
+            GTEST_SKIP() << "the maker server signs with the development key (VORN_HUB_DEV_KEY=ON)";
+        ASSERT_TRUE (server->isRunning());
+        ASSERT_TRUE (catalog->error.isEmpty()) << catalog->error;
+        ASSERT_TRUE (server->control ("reset", jsonObject ({})));
+
+        previousTestDir = juce::SystemStats::getEnvironmentVariable ("VORN_HUB_TEST_DIR", {});
+        Folders::enterTestMode (hubFolder());
+    }
+
+    void TearDown() override
+    {
+        if (server == nullptr)
+            return;
+        Folders::setTestFolderOverrides ({});
+        Folders::setEnvironmentVariable ("VORN_HUB_TEST_DIR", previousTestDir);
+    }
+
+    juce::File hubFolder() const { return scratch / "hub"; }
+
+    static Catalog::Product product (const juce::String& id)
+    {
+        for (auto& candidate : catalog->products)
+            if (candidate.id == id)
+                return candidate;
+        ADD_FAILURE() << "no product " << id;
+        return {};
+    }
+
+    /** Every file and folder the download left, outside the Hub's temp folder. */
+    juce::StringArray placedOutsideTemp() const
+    {
+        juce::StringArray outside;
+        for (auto& file : hubFolder().findChildFiles (juce::File::findFilesAndDirectories, true, "*",
+                                                      juce::File::FollowSymlinks::no))
+            if (file != Folders::hubTempFolder() && ! file.isAChildOf (Folders::hubTempFolder()))
+                outside.add (file.getFullPathName());
+        return outside;
+    }
+
+    /** A zip with the given entries, each holding a line of text. */
+    juce::File zipWith (const juce::String& name, const juce::StringArray& entryNames) const
+    {
+        juce::ZipFile::Builder builder;
+        for (auto& entryName : entryNames)
+            builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("text\n", 5), true), 0, entryName,
+                              juce::Time::getCurrentTime());
+
+        const auto file = fixtures / name;
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (out.openedOk() && builder.writeToStream (out, nullptr)) << name;
+        return file;
+    }
+
+    static inline std::unique_ptr<MakerServerProcess> server;
+    static inline std::unique_ptr<Catalog::Contents> catalog;
+    TempFolder scratch;
+    TempFolder fixtures;
+    juce::String previousTestDir;
+};
+
+bool isExecutableByOwner (const juce::File& file)
+{
+    const auto mode = FileModes::getMode (file);
+    return mode >= 0 && (mode & 0100) != 0;
+}
+}
+
+TEST_F (PackageDownload, FreePluginDownloadsChecksAndUnpacksWithSteadyProgress)
+{
+    const auto plugin = product ("corvale-one");
+    std::vector<float> progress;
+
+    const auto result = downloadPackage (catalog->source, plugin, [&] (float value) { progress.push_back (value); });
+
+    ASSERT_EQ (result.error, "");
+    const auto work = Folders::hubTempFolder().getChildFile ("corvale-one");
+    EXPECT_EQ (juce::File (result.from), work.getChildFile ("unpacked/Corvale One.vst3"));
+    EXPECT_TRUE (juce::File (result.from).getChildFile ("Contents/Resources/moduleinfo.json").existsAsFile());
+    EXPECT_TRUE (isExecutableByOwner (juce::File (result.from).getChildFile ("Contents/x86_64-linux/Corvale One.so")));
+    EXPECT_EQ (work.getChildFile ("package.zip").getSize(), plugin.localPackage().size);
+
+    ASSERT_FALSE (progress.empty());
+    EXPECT_FLOAT_EQ (progress.back(), 1.0f);
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        EXPECT_GE (progress[i], i == 0 ? 0.0f : progress[i - 1]) << "step " << i;
+        EXPECT_LE (progress[i], 1.0f) << "step " << i;
+    }
+    EXPECT_TRUE (placedOutsideTemp().isEmpty()) << placedOutsideTemp().joinIntoString ("\n");
+}
+
+TEST_F (PackageDownload, TheStudiosProgramStaysExecutable)
+{
+    const auto studio = product ("studio");
+    ASSERT_TRUE (studio.isApp());
+
+    const auto result = downloadPackage (catalog->source, studio);
+
+    ASSERT_EQ (result.error, "");
+    EXPECT_EQ (juce::File (result.from), Folders::hubTempFolder().getChildFile ("studio/unpacked").getChildFile (studio.appFolder));
+    EXPECT_TRUE (isExecutableByOwner (juce::File (result.from).getChildFile (studio.localExe())));
+}
+
+TEST_F (PackageDownload, ALocalPackageKeepsItsLinksAndModes)
+{
+    // Made with the zip tool, which stores Unix modes and (with -y) links as links.
+    const auto bundle = fixtures / "Linked.vst3";
+    const auto program = bundle.getChildFile ("Contents/x86_64-linux/Linked.so");
+    ASSERT_TRUE (fixtures.write ("Linked.vst3/Contents/x86_64-linux/Linked.so", "binary").existsAsFile());
+    fixtures.write ("Linked.vst3/Contents/Resources/moduleinfo.json", "{}");
+    ASSERT_TRUE (FileModes::setMode (program, 04755));
+    ASSERT_TRUE (juce::File::createSymbolicLink (bundle.getChildFile ("Contents/current"), "x86_64-linux", false));
+    ASSERT_EQ (runCommand ({ "sh", "-c", "cd \"$0\" && zip -qry linked.zip Linked.vst3", fixtures.get().getFullPathName() }), 0);
+
+    auto plugin = product ("corvale-one");
+    plugin.bundle = "Linked.vst3";
+    plugin.linuxPackage = { "shop:linked", "", 0 };
+
+    // The replacing address wins over the catalog's; an empty digest skips the check.
+    const auto result = downloadPackage (catalog->source, plugin, {}, (fixtures / "linked.zip").getFullPathName());
+
+    ASSERT_EQ (result.error, "");
+    const juce::File unpackedBundle (result.from);
+    const auto link = unpackedBundle.getChildFile ("Contents/current");
+    EXPECT_TRUE (FileModes::isSymbolicLink (link));
+    EXPECT_EQ (FileModes::readLink (link), "x86_64-linux");
+    EXPECT_EQ (FileModes::getMode (unpackedBundle.getChildFile ("Contents/x86_64-linux/Linked.so")), 0755) << "no set-user bit";
+    EXPECT_EQ (FileModes::getMode (unpackedBundle.getChildFile ("Contents/Resources/moduleinfo.json")) & 0111, 0);
+}
+
+TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
+{
+    const auto evilZip = zipWith ("evil.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json", "../evil.txt" });
+    const auto otherZip = zipWith ("other.zip", { "Corvale Two.vst3/Contents/Resources/moduleinfo.json" });
+    const auto onlyPackages = jsonObject ({ { "path", "/hub/packages/*" } });
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (Catalog::Product&)> arrange;
+        juce::String expected;
+    };
+
+    const std::vector<Case> cases {
+        { "digest differs", [] (auto& p) { p.linuxPackage.sha256 = juce::String::repeatedString ("0", 64); },
+          "Corvale One's download didn't match the catalog. Try again" },
+        { "entry climbs out", [&] (auto& p) { p.linuxPackage = { evilZip.getFullPathName(), "", 0 }; },
+          "Couldn't unpack Corvale One: Entry ../evil.txt is outside the target directory" },
+        { "bundle missing", [&] (auto& p) { p.linuxPackage = { otherZip.getFullPathName(), "", 0 }; },
+          "Corvale One's package has no Corvale One.vst3" },
+        { "program missing", [] (auto& p) { p = product ("studio"); p.linuxExe = "no-such-program"; },
+          "Elvarin Studio's package has no no-such-program" },
+        { "body cut short", [&] (auto&) { ASSERT_TRUE (server->control ("drop", onlyPackages)); },
+          "Couldn't fetch Corvale One" },
+        { "forbidden", [&] (auto&) { ASSERT_TRUE (server->control ("status", jsonObject ({ { "path", "/hub/packages/*" }, { "status", 403 } }))); },
+          "Sign in with the account that owns Corvale One to install it" },
+        { "unauthorised", [&] (auto&) { ASSERT_TRUE (server->control ("status", jsonObject ({ { "path", "/hub/packages/*" }, { "status", 401 } }))); },
+          "Sign in with the account that owns Corvale One to install it" },
+        { "not found", [&] (auto&) { ASSERT_TRUE (server->control ("status", jsonObject ({ { "path", "/hub/packages/*" }, { "status", 404 } }))); },
+          "Couldn't fetch Corvale One" },
+        { "too many redirects", [&] (auto& p) { ASSERT_TRUE (server->control ("redirect", jsonObject ({ { "path", "/hub/" + p.linuxPackage.url }, { "hops", 6 } }))); },
+          "Couldn't fetch Corvale One" },
+        { "no local file", [&] (auto& p) { p.linuxPackage.url = (fixtures / "missing.zip").getFullPathName(); },
+          "Couldn't fetch Corvale One" },
+        { "no package for this computer", [] (auto& p) { p.linuxPackage = {}; },
+          "Corvale One isn't available for this computer yet" },
+        { "work folder can't be made", [] (auto&) { Folders::hubTempFolder().replaceWithText ("in the way"); },
+          "Couldn't write to " + Folders::hubTempFolder().getChildFile ("corvale-one").getFullPathName() },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (server->control ("reset", jsonObject ({})));
+        Folders::hubTempFolder().deleteRecursively();
+        Folders::hubTempFolder().deleteFile();
+
+        auto plugin = product ("corvale-one");
+        c.arrange (plugin);
+        const auto result = downloadPackage (catalog->source, plugin);
+
+        EXPECT_EQ (result.error, c.expected);
+        EXPECT_EQ (result.from, "");
+        EXPECT_TRUE (placedOutsideTemp().isEmpty()) << placedOutsideTemp().joinIntoString ("\n");
+        EXPECT_TRUE (hubFolder().findChildFiles (juce::File::findFiles, true, "evil.txt").isEmpty());
+    }
+}
+
+TEST (PackageProgress, MeasuresAgainstTheCatalogThenTheAnnouncedLength)
+{
+    struct Case { juce::int64 received, catalogSize, announced; float expected; };
+    for (auto c : { Case { 50, 100, 400, 0.5f },    // the catalog's size wins
+                    Case { 50, 0, 200, 0.25f },     // then the server's length
+                    Case { 300, 100, -1, 1.0f },    // a catalog size too small stays at 1
+                    Case { 0, 0, -1, 0.0f },        // no length at all: a total of 1 byte
+                    Case { 65536, 0, -1, 1.0f },
+                    Case { 1, 0, 1, 1.0f } })
+        EXPECT_FLOAT_EQ (packageProgress (c.received, c.catalogSize, c.announced), c.expected)
+            << c.received << " of " << c.catalogSize << " / " << c.announced;
+}
