@@ -1,5 +1,6 @@
 #include "app/HubApplication.h"
 
+#include "app/ApplyMode.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
 #include "commandport/TestPort.h"
@@ -54,8 +55,12 @@ void HubApplication::initialise (const juce::String& commandLine)
     switch (CommandLine::modeOf (tokens))
     {
         case CommandLine::Mode::apply:
+            setApplicationReturnValue (runApplyMode (CommandLine::applyJobPath (tokens)));
+            quit();
+            return;
+
         case CommandLine::Mode::uninstallHub:
-            // The apply step and the Hub's own removal arrive with their capabilities.
+            // The Hub's own removal arrives with the self-installation capability.
             std::cerr << "This mode isn't available in this build yet" << std::endl;
             setApplicationReturnValue (1);
             quit();

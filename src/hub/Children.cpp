@@ -51,8 +51,9 @@ void HubComponent::createChildren()
     installAllFreeButton.setColour (juce::TextButton::buttonOnColourId, Palette::green);
     installAllFreeButton.setTooltip ("Install every free VORN AUDIO plugin");
     updateAllButton.setColour (juce::TextButton::buttonOnColourId, Palette::amber);
-    for (auto* button : { &installAllButton, &installAllFreeButton, &updateAllButton })
-        button->onClick = [this] { notAvailableYet(); };
+    installAllButton.onClick = [this] { installAll(); };
+    installAllFreeButton.onClick = [this] { installAllFree(); };
+    updateAllButton.onClick = [this] { updateAll(); };
     refreshButton.onClick = [this] {
         loadCatalog();
         // The shop refresh that follows arrives with the account capability.
@@ -76,8 +77,8 @@ void HubComponent::createChildren()
     profileButton.onClick = [this] { profileShown ? closeProfile() : openProfile(); };
     addAndMakeVisible (profileButton);
 
-    productPage.onInstall = [this] { notAvailableYet(); };
-    productPage.onRemove = [this] { notAvailableYet(); };
+    productPage.onInstall = [this] { installProduct (openProductIndex); };
+    productPage.onRemove = [this] { confirmRemove (openProductIndex); };
     productPage.onBuy = [this] { notAvailableYet(); };
     productPage.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
     productPage.onOpenApp = [this] { notAvailableYet(); };
@@ -113,8 +114,8 @@ void HubComponent::createChildren()
 
 void HubComponent::wireCard (ProductCard& card, int catalogIndex)
 {
-    card.onInstall = [this] { notAvailableYet(); };
-    card.onRemove = [this] { notAvailableYet(); };
+    card.onInstall = [this, catalogIndex] { installProduct (catalogIndex); };
+    card.onRemove = [this, catalogIndex] { confirmRemove (catalogIndex); };
     card.onBuy = [this] { notAvailableYet(); };
     card.onOpen = [this, catalogIndex] { openProduct (catalogIndex); };
     card.onExplain = [this, catalogIndex] { explainSoon (catalogIndex); };
@@ -136,7 +137,7 @@ void HubComponent::createStudioCard (const Catalog::Product* studio)
     }
 
     studioCard = std::make_unique<StudioCard> (product, std::move (mark), pictures, address);
-    studioCard->onInstall = [this] { notAvailableYet(); };
+    studioCard->onInstall = [this] { installProduct (indexOfProduct ("studio")); };
     studioCard->onOpenStudio = [this] { notAvailableYet(); };
     studioCard->onOpen = [this] { openProduct (indexOfProduct ("studio")); };
     studioCard->onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };

@@ -84,14 +84,6 @@ void HubComponent::notAvailableYet()
 }
 
 //==============================================================================
-void HubComponent::run()
-{
-    // The install worker. Jobs arrive with the install capability; until then it only
-    // waits to be told to stop.
-    while (! threadShouldExit())
-        wait (-1);
-}
-
 void HubComponent::timerCallback()
 {
     updateCardsForProgress();

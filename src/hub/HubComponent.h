@@ -44,6 +44,13 @@ public:
 
     using Account = ProfilePage::Account;
 
+    /** One install (or update) or remove request: catalog indices, in the order given. */
+    struct Job
+    {
+        bool install = true;
+        std::vector<int> products;
+    };
+
     HubComponent (const juce::String& catalogSourceToUse, const Services& servicesToUse);
     ~HubComponent() override;
 
@@ -123,6 +130,7 @@ private:
 
     // Job state: the worker's hand-over
     juce::CriticalSection jobLock;
+    std::optional<Job> pendingJob;
     std::atomic<int> workingIndex { -1 };
     std::atomic<float> progress { -1.0f };
     std::atomic<bool> working { false };
@@ -185,6 +193,17 @@ private:
     void showLightbox (int pictureIndex);
     const Catalog::Product* studioProduct() const;
     std::vector<EditionOffer> offersFor (const Catalog::Product& product) const;
+
+    // Installing, updating and removing
+    void installProduct (int catalogIndex);
+    void confirmRemove (int catalogIndex);
+    void confirmInstall (const Job& job, const juce::String& label);
+    void confirmThenStart (Job job);
+    void startJob (const Job& job);
+    void installAll();
+    void installAllFree();
+    void updateAll();
+    void runJob (const Job& job);
 
     // Flows that later capabilities bring
     void notAvailableYet();

@@ -1,0 +1,27 @@
+#include "app/ApplyMode.h"
+
+#include "install/ApplyJob.h"
+#include "install/JobFile.h"
+#include "install/TrustedSource.h"
+#include "platform/Folders.h"
+
+int runApplyMode (const juce::String& jobFilePath)
+{
+    // pkexec clears the environment, so a user can't steer this step with it; tests that
+    // run the child directly point it at their own folder.
+    const auto testFolder = Folders::testFolder();
+    if (testFolder != juce::File())
+        Folders::setTestFolderOverrides (testFolder);
+
+    // The job file and its result come only from the invoking user's private temp folder.
+    const auto source = TrustedSource::ofInvokingUser();
+    const auto jobText = source.readFile (jobFilePath);
+    const auto loaded = JobFile::entriesFromText (jobText.value_or (juce::String()));
+
+    const auto error = loaded.entries.empty() ? juce::String (JobFile::emptyJobText)
+                                              : applyJobEntries (loaded.entries, source);
+
+    const auto resultPath = JobFile::resultFileFor (juce::File (jobFilePath)).getFullPathName();
+    source.writeFile (resultPath, JobFile::resultText (error));
+    return error.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,125 @@
+// What the install, update and remove buttons mean, the questions asked before, and
+// handing the job to the worker.
+
+#include "hub/HubComponent.h"
+
+#include "local/Versions.h"
+#include "views/Dialogs.h"
+
+void HubComponent::installProduct (int catalogIndex)
+{
+    if (catalogIndex >= 0 && catalogIndex < (int) catalog.products.size())
+        confirmThenStart ({ true, { catalogIndex } });
+}
+
+void HubComponent::confirmRemove (int catalogIndex)
+{
+    if (catalogIndex < 0 || catalogIndex >= (int) catalog.products.size() || working)
+        return;
+
+    const auto& product = catalog.products[(size_t) catalogIndex];
+    Dialogs::askToConfirm ("Remove " + product.name + "?",
+                           product.name + " comes off this computer. "
+                               + (product.free ? "It's free" : "It stays yours, on your account")
+                               + ", so you can install it again any time.",
+                           { "Remove", "Cancel" }, *this,
+                           [this, catalogIndex] { confirmThenStart ({ false, { catalogIndex } }); });
+}
+
+void HubComponent::confirmInstall (const Job& job, const juce::String& label)
+{
+    juce::StringArray names;
+    for (auto index : job.products)
+        names.add (catalog.products[(size_t) index].name);
+
+    juce::String message;
+    if (names.size() >= 25)
+        message = names.joinIntoString (", ", 0, 24) + " and " + juce::String (names.size() - 24) + " more";
+    else
+        message = names.joinIntoString (", ");
+    message << ".\n\nThe system asks once for permission to change the plugin folder.";
+
+    Dialogs::askToConfirm ("Install " + label + "?", message, { "Install", "Cancel" }, *this,
+                           [this, job] { confirmThenStart (job); });
+}
+
+void HubComponent::installAll()
+{
+    Job job { true, {} };
+    for (size_t i = 0; i < catalog.products.size(); ++i)
+    {
+        const auto& product = catalog.products[i];
+        const auto entry = installed[product.id];
+        if (! product.isApp() && (! entry.present || updateAvailable (product, entry)) && isInstallable (product))
+            job.products.push_back ((int) i);
+    }
+    if (! job.products.empty())
+        confirmInstall (job, juce::String ((int) job.products.size()) + (job.products.size() == 1 ? " plugin" : " plugins"));
+}
+
+void HubComponent::installAllFree()
+{
+    Job job { true, {} };
+    for (size_t i = 0; i < catalog.products.size(); ++i)
+        if (catalog.products[i].free && ! installed[catalog.products[i].id].present)
+            job.products.push_back ((int) i);
+
+    if (job.products.empty())
+        setStatus ("Every free plugin is already installed", false);
+    else
+        confirmInstall (job, juce::String ((int) job.products.size()) + (job.products.size() == 1 ? " free plugin" : " free plugins"));
+}
+
+void HubComponent::updateAll()
+{
+    Job job { true, {} };
+    for (size_t i = 0; i < catalog.products.size(); ++i)
+    {
+        const auto& product = catalog.products[i];
+        if (updateAvailable (product, installed[product.id]) && isInstallable (product))
+            job.products.push_back ((int) i);
+    }
+    if (! job.products.empty())
+        confirmThenStart (job);
+}
+
+void HubComponent::confirmThenStart (Job job)
+{
+    if (working)
+        return;
+
+    // An install can only hold what this user may have and this computer has a package for.
+    if (job.install)
+        job.products.erase (std::remove_if (job.products.begin(), job.products.end(),
+                                            [this] (int index) { return ! isInstallable (catalog.products[(size_t) index]); }),
+                            job.products.end());
+
+    if (job.products.empty())
+    {
+        setStatus ("Nothing to install: what's left is bought in the shop first", false);
+        return;
+    }
+
+    // The running-music-software check arrives with the rest of the install capability.
+    startJob (job);
+}
+
+void HubComponent::startJob (const Job& job)
+{
+    {
+        const juce::ScopedLock lock (jobLock);
+        pendingJob = job;
+    }
+    working = true;
+    {
+        const juce::ScopedLock lock (jobLock);
+        jobDone = false;
+    }
+
+    const int count = (int) job.products.size();
+    setStatus (job.install ? "Installing " + juce::String (count) + (count == 1 ? " product..." : " products...")
+                           : juce::String ("Removing..."),
+               false);
+    updateToolbar();
+    notify();
+}

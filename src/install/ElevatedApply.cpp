@@ -1,0 +1,44 @@
+#include "install/ElevatedApply.h"
+
+#include "install/ElevationResult.h"
+#include "install/JobFile.h"
+#include "platform/FileModes.h"
+
+bool makePrivateFolder (const juce::File& folder)
+{
+    return folder.createDirectory() && FileModes::setMode (folder, 0700);
+}
+
+juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::File& tempFolder, const juce::File& executable)
+{
+    if (! makePrivateFolder (tempFolder))
+        return "The installer couldn't start";
+
+    const auto jobFile = JobFile::jobFileIn (tempFolder, juce::Time::currentTimeMillis());
+    const auto resultFile = JobFile::resultFileFor (jobFile);
+    resultFile.deleteFile();
+    if (! JobFile::writeJobFile (jobFile, entries))
+        return "The installer couldn't start";
+
+    juce::ChildProcess pkexec;
+    const bool started = pkexec.start (juce::StringArray { "/usr/bin/pkexec", "--disable-internal-agent",
+                                                           executable.getFullPathName(), "--apply", jobFile.getFullPathName() },
+                                       juce::ChildProcess::wantStdErr);
+    juce::String errorOutput;
+    int exitCode = -1;
+    if (started)
+    {
+        errorOutput = pkexec.readAllProcessOutput();
+        pkexec.waitForProcessToFinish (-1);
+        exitCode = (int) pkexec.getExitCode();
+    }
+
+    const auto elevation = elevationResultOf (started, exitCode, errorOutput);
+    const auto resultText = resultFile.loadFileAsString();
+    jobFile.deleteFile();
+    resultFile.deleteFile();
+
+    if (elevation.outcome != ElevationResult::Outcome::ran)
+        return elevation.error;
+    return JobFile::errorFromResultText (resultText);
+}
