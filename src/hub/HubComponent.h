@@ -152,6 +152,7 @@ private:
     // Layout
     juce::Rectangle<int> headerArea, toolbarArea, footerArea, noticeArea;
     bool narrowToolbar = false;
+    std::vector<int> filteredIndices;  // catalog indices the tab and search let through, from the last layoutGrid
     juce::Image background;  // the window's gradients, drawn once per size
 
     // Children
@@ -179,7 +180,6 @@ private:
     void updateToolbar();
     void layoutGrid();
     std::vector<GridRules::ProductFacts> productFacts() const;
-    std::vector<int> shownProductIndices() const;
     int tabStripWidth() const;
     void paintBackground (juce::Graphics&, float width, float height);
     void paintHeader (juce::Graphics&);
@@ -191,6 +191,7 @@ private:
     void updateCardsForProgress();
     void refreshProfile();
     void showLightbox (int pictureIndex);
+    void takeFocusIfInFront();
     const Catalog::Product* studioProduct() const;
     std::vector<EditionOffer> offersFor (const Catalog::Product& product) const;
 

@@ -56,17 +56,6 @@ std::vector<GridRules::ProductFacts> HubComponent::productFacts() const
     return facts;
 }
 
-std::vector<int> HubComponent::shownProductIndices() const
-{
-    const auto facts = productFacts();
-    const auto query = searchBox.getText();
-    std::vector<int> shown;
-    for (size_t i = 0; i < catalog.products.size(); ++i)
-        if (GridRules::matchesFilter (catalog.products[i], facts[i], currentTab, query))
-            shown.push_back ((int) i);
-    return shown;
-}
-
 int HubComponent::tabStripWidth() const
 {
     int width = 0;
@@ -118,11 +107,15 @@ void HubComponent::layoutGrid()
         studioShown = GridRules::matchesFilter (*studio, facts[index], currentTab, query);
     }
 
+    // What passes the filter also decides where the page's previous and next go.
+    filteredIndices.clear();
     std::vector<ProductCard*> shownCards;
     for (size_t i = 0; i < cards.size(); ++i)
     {
-        const bool shown = catalog.products[i].kind != Catalog::Kind::daw
-                           && GridRules::matchesFilter (catalog.products[i], facts[i], currentTab, query);
+        const bool passes = GridRules::matchesFilter (catalog.products[i], facts[i], currentTab, query);
+        if (passes)
+            filteredIndices.push_back ((int) i);
+        const bool shown = passes && catalog.products[i].kind != Catalog::Kind::daw;
         cards[i]->setVisible (shown);
         if (shown)
             shownCards.push_back (cards[i].get());
@@ -238,7 +231,7 @@ void HubComponent::paint (juce::Graphics& g)
 
     if (openProductIndex >= 0)
     {
-        const auto position = GridRules::positionText (shownProductIndices(), (int) catalog.products.size(), openProductIndex);
+        const auto position = GridRules::positionText (filteredIndices, (int) catalog.products.size(), openProductIndex);
         const auto area = juce::Rectangle<int>::leftTopRightBottom (previousButton.getRight(), toolbarArea.getY(),
                                                                     nextButton.getX(), toolbarArea.getBottom());
         g.setColour (Palette::muted);

@@ -4,6 +4,12 @@
 
 #include "views/MainLayout.h"
 
+void HubComponent::takeFocusIfInFront()
+{
+    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
+        grabKeyboardFocus();
+}
+
 void HubComponent::openProduct (int catalogIndex)
 {
     if (catalogIndex < 0 || catalogIndex >= (int) catalog.products.size())
@@ -34,8 +40,7 @@ void HubComponent::openProduct (int catalogIndex)
     pageViewport.setViewPosition (0, 0);
     resized();
     repaint();
-    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
-        grabKeyboardFocus();
+    takeFocusIfInFront();
 }
 
 void HubComponent::openProduct (const juce::String& productId)
@@ -82,8 +87,7 @@ void HubComponent::openProfile()
     resized();
     profileViewport.setViewPosition (0, 0);
     repaint();
-    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
-        grabKeyboardFocus();
+    takeFocusIfInFront();
 }
 
 void HubComponent::closeProfile()
@@ -103,7 +107,7 @@ void HubComponent::stepProduct (int delta)
 {
     if (openProductIndex < 0)
         return;
-    openProduct (GridRules::stepProduct (shownProductIndices(), (int) catalog.products.size(), openProductIndex, delta));
+    openProduct (GridRules::stepProduct (filteredIndices, (int) catalog.products.size(), openProductIndex, delta));
 }
 
 void HubComponent::showLightbox (int pictureIndex)
@@ -116,8 +120,7 @@ void HubComponent::showLightbox (int pictureIndex)
     {
         lightbox.toFront (false);
         noticeBar.toFront (false);
-        if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
-            grabKeyboardFocus();
+        takeFocusIfInFront();
     }
 }
 
