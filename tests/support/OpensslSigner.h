@@ -29,12 +29,12 @@ namespace OpensslSigner
                              "-out", file.getFullPathName() }) == 0;
     }
 
-    /** The key's modulus as hexadecimal digits. */
+    /** The key's modulus as lower-case hexadecimal digits (openssl prints upper case). */
     inline juce::String modulusHex (const juce::File& key)
     {
         juce::String text;
         runCommand ({ "openssl", "rsa", "-in", key.getFullPathName(), "-noout", "-modulus" }, &text);
-        return text.fromFirstOccurrenceOf ("Modulus=", false, false).trim();
+        return text.fromFirstOccurrenceOf ("Modulus=", false, false).trim().toLowerCase();
     }
 
     /** URL-safe alphabet, no padding. */
