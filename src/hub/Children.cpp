@@ -81,7 +81,7 @@ void HubComponent::createChildren()
     productPage.onRemove = [this] { confirmRemove (openProductIndex); };
     productPage.onBuy = [this] { notAvailableYet(); };
     productPage.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
-    productPage.onOpenApp = [this] { notAvailableYet(); };
+    productPage.onOpenApp = [this] { openStudio(); };
     productPage.onExplain = [this] { explainSoon (openProductIndex); };
     productPage.onEnlarge = [this] (int pictureIndex) { showLightbox (pictureIndex); };
 
@@ -138,7 +138,7 @@ void HubComponent::createStudioCard (const Catalog::Product* studio)
 
     studioCard = std::make_unique<StudioCard> (product, std::move (mark), pictures, address);
     studioCard->onInstall = [this] { installProduct (indexOfProduct ("studio")); };
-    studioCard->onOpenStudio = [this] { notAvailableYet(); };
+    studioCard->onOpenStudio = [this] { openStudio(); };
     studioCard->onOpen = [this] { openProduct (indexOfProduct ("studio")); };
     studioCard->onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
     gridArea.addChildComponent (*studioCard);

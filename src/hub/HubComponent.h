@@ -205,6 +205,11 @@ private:
     void installAllFree();
     void updateAll();
     void runJob (const Job& job);
+    void checkRunningHostsThenStart (const Job& job);
+
+    // The Studio
+    void openStudio();
+    int studioOpeningGeneration = 0;
 
     // Flows that later capabilities bring
     void notAvailableYet();

@@ -100,8 +100,7 @@ void HubComponent::confirmThenStart (Job job)
         return;
     }
 
-    // The running-music-software check arrives with the rest of the install capability.
-    startJob (job);
+    checkRunningHostsThenStart (job);
 }
 
 void HubComponent::startJob (const Job& job)

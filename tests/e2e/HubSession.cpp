@@ -56,17 +56,19 @@ int freeLoopbackPort()
         return 0;
     return probe.getBoundPort();
 }
+}
 
-juce::File hubProgram()
+juce::File HubSession::hubProgram()
 {
     return juce::File (VORN_TEST_BUILD_FOLDER).getChildFile ("VORN AUDIO Hub");
 }
-}
 
-HubSession::HubSession()
+HubSession::HubSession (const Options& options)
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorn-hub-e2e", {}, false))
 {
     folder.createDirectory();
+    if (options.prepareTestFolder)
+        options.prepareTestFolder (folder);
     makerServer = std::make_unique<MakerServerProcess>();
     const auto display = VirtualDisplay::name();
     port = freeLoopbackPort();
@@ -79,7 +81,7 @@ HubSession::HubSession()
     hub = std::make_unique<SpawnedProcess> (juce::StringArray { hubProgram().getFullPathName(),
                                                                 "--test-folders", folder.getFullPathName(),
                                                                 "--port", juce::String (port),
-                                                                "--catalog", makerServer->catalogUrl(),
+                                                                "--catalog", options.catalog.isNotEmpty() ? options.catalog : makerServer->catalogUrl(),
                                                                 "--shop", base + "/shop-sim",
                                                                 "--ai", base + "/ai" },
                                             folder.getChildFile ("hub.log"), environment);
@@ -94,6 +96,11 @@ HubSession::HubSession()
         }
         juce::Thread::sleep (200);
     }
+}
+
+juce::String HubSession::displayName()
+{
+    return VirtualDisplay::name();
 }
 
 HubSession::~HubSession()
@@ -144,7 +151,24 @@ juce::String HubSession::stateLine (const juce::String& name) const
     return {};
 }
 
+juce::String HubSession::waitForDialog (int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        const auto dialog = stateLine ("dialog");
+        if ((dialog.isNotEmpty() && dialog != "none") || juce::Time::getMillisecondCounter() > deadline)
+            return dialog;
+        juce::Thread::sleep (100);
+    }
+}
+
 juce::String HubSession::hubLog() const
 {
     return folder.getChildFile ("hub.log").loadFileAsString();
+}
+
+juce::String HubSession::report() const
+{
+    return "\n--- state ---\n" + state() + "\n--- Hub log ---\n" + hubLog();
 }

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 /** One end-to-end session, as a user has it: a virtual display with a window manager
@@ -14,7 +15,19 @@
 class HubSession
 {
 public:
-    HubSession();
+    /** What a session may change about the Hub's start. */
+    struct Options
+    {
+        /** Runs before the Hub starts, with the (empty) test folder: to put things on the
+            "disk" the Hub then finds, as a user's computer would have them. */
+        std::function<void (const juce::File& testFolder)> prepareTestFolder;
+
+        /** Where the Hub loads its catalog from; empty means the maker server's signed one. */
+        juce::String catalog;
+    };
+
+    HubSession() : HubSession (Options()) {}
+    explicit HubSession (const Options& options);
     ~HubSession();
 
     /** True once the Hub answers on its command port. */
@@ -29,12 +42,24 @@ public:
     /** The value of one line of the state report ("status", "catalog", "installed", ...). */
     juce::String stateLine (const juce::String& name) const;
 
+    /** Waits for a dialog to open (they open a moment after the click that asks for them)
+        and returns the state report's dialog line: its titles, or "none" after the time. */
+    juce::String waitForDialog (int timeoutMs = 5000) const;
+
     int getPort() const noexcept { return port; }
+    /** The X display the Hub shows its window on. */
+    static juce::String displayName();
     MakerServerProcess& server() noexcept { return *makerServer; }
     const juce::File& testFolder() const noexcept { return folder; }
 
     /** The Hub's own output (JUCE's messages), for failure messages. */
     juce::String hubLog() const;
+
+    /** The state report and the Hub's log, set off for a failure message. */
+    juce::String report() const;
+
+    /** The built Hub program the sessions start. */
+    static juce::File hubProgram();
 
 private:
     juce::File folder;

@@ -22,6 +22,38 @@ namespace
             return signature + "\n";
         return signature;
     }
+
+    juce::DynamicObject* findProductObject (const juce::var& document, const juce::String& productId)
+    {
+        if (auto* products = document.getProperty ("products", {}).getArray())
+            for (auto& product : *products)
+                if (auto* object = product.getDynamicObject(); object != nullptr && object->getProperty ("id").toString() == productId)
+                    return object;
+        return nullptr;
+    }
+
+    void setPackages (juce::DynamicObject& product, const CatalogState::PackageRecord& package)
+    {
+        auto packages = product.getProperty ("packages");
+        if (packages.getDynamicObject() == nullptr)
+        {
+            packages = juce::var (new juce::DynamicObject());
+            product.setProperty ("packages", packages);
+        }
+
+        for (const auto* system : { "linux", "windows" })
+        {
+            // A Windows entry is rewritten only when the catalog had one: a published zip
+            // serves both systems, like the demo's.
+            if (juce::String (system) == "windows" && ! packages.hasProperty (system))
+                continue;
+            auto* record = new juce::DynamicObject();
+            record->setProperty ("url", package.url);
+            record->setProperty ("sha256", package.sha256);
+            record->setProperty ("size", package.size);
+            packages.getDynamicObject()->setProperty (system, juce::var (record));
+        }
+    }
 }
 
 CatalogState::CatalogState (const CatalogSigner& signerToUse)
@@ -67,6 +99,7 @@ void CatalogState::reset()
     const std::lock_guard<std::mutex> guard (lock);
     replacement.reset();
     signatureMode = SignatureMode::standard;
+    standInPackages.clear();
     rebuildSnapshotLocked();
 }
 
@@ -84,48 +117,48 @@ juce::String CatalogState::updateProduct (const juce::String& productId, const j
                                           const PackageRecord& package)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    auto* products = document.getProperty ("products", {}).getArray();
-    if (products == nullptr)
-        return "The catalog has no products";
+    auto* product = findProductObject (document, productId);
+    if (product == nullptr)
+        return "No product " + productId + " in the catalog";
 
-    for (auto& product : *products)
-    {
-        auto* object = product.getDynamicObject();
-        if (object == nullptr || object->getProperty ("id").toString() != productId)
-            continue;
+    product->setProperty ("version", version);
+    setPackages (*product, package);
+    catalogBytes = toJsonText (document).toStdString();
+    rebuildSnapshotLocked();
+    return {};
+}
 
-        object->setProperty ("version", version);
-        auto packages = object->getProperty ("packages");
-        if (packages.getDynamicObject() == nullptr)
-        {
-            packages = juce::var (new juce::DynamicObject());
-            object->setProperty ("packages", packages);
-        }
+juce::String CatalogState::standInPackage (const juce::String& productId, const PackageRecord& package)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (findProductObject (document, productId) == nullptr)
+        return "No product " + productId + " in the catalog";
 
-        for (const auto* system : { "linux", "windows" })
-        {
-            // A Windows entry is rewritten only when the catalog had one: a published zip
-            // serves both systems, like the demo's.
-            if (juce::String (system) == "windows" && ! packages.hasProperty (system))
-                continue;
-            auto* record = new juce::DynamicObject();
-            record->setProperty ("url", package.url);
-            record->setProperty ("sha256", package.sha256);
-            record->setProperty ("size", package.size);
-            packages.getDynamicObject()->setProperty (system, juce::var (record));
-        }
-
-        catalogBytes = toJsonText (document).toStdString();
-        rebuildSnapshotLocked();
-        return {};
-    }
-    return "No product " + productId + " in the catalog";
+    standInPackages[productId] = package;
+    rebuildSnapshotLocked();
+    return {};
 }
 
 void CatalogState::rebuildSnapshotLocked()
 {
     auto next = std::make_shared<Snapshot>();
-    next->catalog = replacement != nullptr ? *replacement : catalogBytes;
+    if (replacement != nullptr)
+    {
+        next->catalog = *replacement;
+    }
+    else if (! standInPackages.empty())
+    {
+        // Applied to a copy, so that reset() brings back the published catalog unchanged.
+        auto served = juce::JSON::parse (catalogBytes);
+        for (const auto& [productId, package] : standInPackages)
+            if (auto* product = findProductObject (served, productId))
+                setPackages (*product, package);
+        next->catalog = toJsonText (served).toStdString();
+    }
+    else
+    {
+        next->catalog = catalogBytes;
+    }
     next->signature = signatureFor (signer, next->catalog, signatureMode).toStdString();
     snapshot = std::move (next);
 }

@@ -2,6 +2,7 @@
 
 #include "CatalogSigner.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +41,7 @@ public:
     void replaceWith (const juce::MemoryBlock& bytes);
     void setSignatureMode (SignatureMode mode);
 
-    /** Ends a replacement and a signature mode. Published versions stay. */
+    /** Ends a replacement, a signature mode and the stand-in packages. Published versions stay. */
     void reset();
 
     /** A copy of the product's object in the catalog, or a void var when no product has that id. */
@@ -56,6 +57,10 @@ public:
     [[nodiscard]] juce::String updateProduct (const juce::String& productId, const juce::String& version,
                                               const PackageRecord& package);
 
+    /** Serves the catalog with this package record in the product's place (its version
+        unchanged) until reset(), re-signed. Returns an error text for an unknown product. */
+    [[nodiscard]] juce::String standInPackage (const juce::String& productId, const PackageRecord& package);
+
 private:
     const CatalogSigner& signer;
 
@@ -63,6 +68,7 @@ private:
     juce::var document;                        // the parsed catalog, edited by publishing
     std::string catalogBytes;                  // what the document is served as
     std::unique_ptr<std::string> replacement;  // a test's stand-in bytes, when set
+    std::map<juce::String, PackageRecord> standInPackages;  // product id to the record served until reset
     SignatureMode signatureMode = SignatureMode::standard;
     std::shared_ptr<const Snapshot> snapshot;
 

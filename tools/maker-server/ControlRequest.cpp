@@ -118,6 +118,20 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
         if (request.productId.isEmpty() || request.version.isEmpty())
             request.error = "Publishing needs \"id\" and \"version\"";
     }
+    else if (name == "package")
+    {
+        request.action = Action::standInPackage;
+        request.productId = body.getProperty ("id", {}).toString();
+        request.packageDigest = body.getProperty ("sha256", {}).toString().toLowerCase();
+        juce::MemoryOutputStream bytes (request.packageBytes, false);
+        if (request.productId.isEmpty() || ! body.hasProperty ("base64"))
+            request.error = "A stand-in package needs \"id\" and \"base64\"";
+        else if (! juce::Base64::convertFromBase64 (bytes, body.getProperty ("base64", {}).toString()))
+            request.error = "\"base64\" isn't Base64";
+        else if (request.packageDigest.isNotEmpty()
+                 && (request.packageDigest.length() != 64 || ! request.packageDigest.containsOnly ("0123456789abcdef")))
+            request.error = "\"sha256\" must be 64 hexadecimal digits";
+    }
     else
     {
         request.isKnown = false;

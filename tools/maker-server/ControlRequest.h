@@ -14,7 +14,8 @@ struct ControlRequest
         reset,             // reset
         replaceCatalog,    // catalog
         setSignatureMode,  // signature
-        publish            // publish
+        publish,           // publish
+        standInPackage     // package
     };
 
     Action action = Action::reset;
@@ -24,6 +25,8 @@ struct ControlRequest
     CatalogState::SignatureMode signatureMode = CatalogState::SignatureMode::standard;
     juce::String productId;
     juce::String version;
+    juce::MemoryBlock packageBytes;
+    juce::String packageDigest;  // the digest the catalog names instead of the bytes' own; empty: theirs
 
     bool isKnown = true;  // false: there is no control request of that name
     juce::String error;   // why the request can't be carried out; empty when it can

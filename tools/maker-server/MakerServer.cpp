@@ -4,6 +4,8 @@
 #include "PackagePublisher.h"
 #include "SiteFiles.h"
 
+#include "Sha256.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -35,23 +37,24 @@ namespace
         return address.rfind ("127.", 0) == 0 || address == "::1" || address.rfind ("::ffff:127.", 0) == 0;
     }
 
-    /** Serves bytes from memory; when cut short, announces them all and sends about half. */
-    void serveBytes (httplib::Response& response, std::shared_ptr<const CatalogState::Snapshot> owner,
-                     const std::string& bytes, const char* contentType, bool shouldDropHalfway)
+    /** Serves bytes from memory; when cut short, announces them all and sends about half.
+        The reply shares ownership of the bytes, so a change meanwhile can't free them. */
+    void serveBytes (httplib::Response& response, std::shared_ptr<const std::string> bytes,
+                     const std::string& contentType, bool shouldDropHalfway)
     {
         if (! shouldDropHalfway)
         {
-            response.set_content (bytes, contentType);
+            response.set_content (*bytes, contentType);
             return;
         }
 
-        const auto cutOff = bytes.size() / 2;
-        response.set_content_provider (bytes.size(), contentType,
-                                       [owner, &bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
+        const auto cutOff = bytes->size() / 2;
+        response.set_content_provider (bytes->size(), contentType,
+                                       [bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
         {
             if (offset >= cutOff)
                 return false;  // closes the connection before the announced end
-            return sink.write (bytes.data() + offset, std::min (length, cutOff - offset));
+            return sink.write (bytes->data() + offset, std::min (length, cutOff - offset));
         });
     }
 
@@ -184,8 +187,15 @@ void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway
     {
         auto snapshot = catalog.current();
         const auto isSignature = path == signaturePath;
-        const auto& bytes = isSignature ? snapshot->signature : snapshot->catalog;
-        serveBytes (response, snapshot, bytes, isSignature ? "text/plain; charset=utf-8" : "application/json", shouldDropHalfway);
+        // Shares the snapshot's ownership while pointing at one of its two texts.
+        std::shared_ptr<const std::string> bytes (snapshot, isSignature ? &snapshot->signature : &snapshot->catalog);
+        serveBytes (response, std::move (bytes), isSignature ? "text/plain; charset=utf-8" : "application/json", shouldDropHalfway);
+        return;
+    }
+
+    if (auto standIn = standIns.find (path))
+    {
+        serveBytes (response, std::move (standIn), "application/zip", shouldDropHalfway);
         return;
     }
 
@@ -218,9 +228,12 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
         case ControlRequest::Action::reset:
             faults.clearAll();
             catalog.reset();
+            standIns.clearAll();
             break;
         case ControlRequest::Action::publish:
             return publish (parsed.productId, parsed.version, response);
+        case ControlRequest::Action::standInPackage:
+            return standInPackage (parsed.productId, parsed.packageBytes, parsed.packageDigest, response);
     }
 
     auto* json = new juce::DynamicObject();
@@ -251,5 +264,38 @@ void MakerServer::publish (const juce::String& productId, const juce::String& ve
     json->setProperty ("url", published.record.url);
     json->setProperty ("sha256", published.record.sha256);
     json->setProperty ("size", published.record.size);
+    reply (response, 200, juce::var (json));
+}
+
+void MakerServer::standInPackage (const juce::String& productId, const juce::MemoryBlock& bytes,
+                                  const juce::String& digest, httplib::Response& response)
+{
+    if (! isSafeFileNamePart (productId))
+        return replyError (response, 400, "\"id\" may hold only letters, digits, \".\", \"-\" and \"_\"");
+
+    // Served from memory beside the catalog, under a name no file of the site uses, so the
+    // real package stays on disk untouched and reset() needs to forget only these bytes.
+    const juce::String reference = "stand-in/" + productId + ".zip";
+    const auto hubPath = juce::String (catalogPath).upToLastOccurrenceOf ("/", true, false);
+
+    CatalogState::PackageRecord record;
+    record.url = reference;
+    record.sha256 = digest.isNotEmpty() ? digest : sha256Hex (bytes);
+    record.size = (juce::int64) bytes.getSize();
+
+    if (catalog.findProduct (productId).isVoid())
+        return replyError (response, 404, "No product " + productId + " in the catalog");
+
+    // The bytes go live before the catalog names them, so no client finds the name without them.
+    standIns.set (hubPath + reference, bytes);
+    if (auto error = catalog.standInPackage (productId, record); error.isNotEmpty())
+        return replyError (response, 500, error);
+
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("ok", true);
+    json->setProperty ("id", productId);
+    json->setProperty ("url", record.url);
+    json->setProperty ("sha256", record.sha256);
+    json->setProperty ("size", record.size);
     reply (response, 200, juce::var (json));
 }

@@ -3,6 +3,7 @@
 #include "CatalogSigner.h"
 #include "CatalogState.h"
 #include "FaultSwitches.h"
+#include "StandInFiles.h"
 
 #include <memory>
 
@@ -49,6 +50,7 @@ private:
     CatalogSigner signer;
     CatalogState catalog;
     FaultSwitches faults;
+    StandInFiles standIns;
     std::unique_ptr<httplib::Server> http;
     int port = 0;
 
@@ -56,6 +58,8 @@ private:
     void serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response);
     void control (const httplib::Request& request, httplib::Response& response);
     void publish (const juce::String& productId, const juce::String& version, httplib::Response& response);
+    void standInPackage (const juce::String& productId, const juce::MemoryBlock& bytes, const juce::String& digest,
+                         httplib::Response& response);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MakerServer)
 };

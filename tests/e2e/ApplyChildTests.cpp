@@ -1,0 +1,156 @@
+// The administrator step as its own process: the real Hub program run with --apply on a job
+// file, as the elevation prompt would start it (minus the prompt), in a test folder.
+
+#include "e2e/HubSession.h"
+#include "install/InstalledRecord.h"
+#include "install/JobFile.h"
+#include "platform/FileModes.h"
+#include "support/Commands.h"
+#include "support/FolderSnapshot.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+/** A test folder as the Hub leaves it before the apply step: the user's private temp folder
+    holding an unpacked bundle (with an executable library and a link) and the job file. */
+class ApplyChild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (tempFolder.createDirectory());
+        ASSERT_TRUE (FileModes::setMode (tempFolder, 0700));
+    }
+
+    /** A bundle folder below `parent`, as a package unpacks it. */
+    static juce::File unpackedBundle (const juce::File& parent)
+    {
+        const auto bundle = parent.getChildFile ("Corvale One.vst3");
+        const auto library = bundle.getChildFile ("Contents/x86_64-linux/Corvale One.so");
+        library.getParentDirectory().createDirectory();
+        library.replaceWithText ("library");
+        FileModes::setMode (library, 0755);
+        bundle.getChildFile ("Contents/Resources").createDirectory();
+        bundle.getChildFile ("Contents/Resources/moduleinfo.json").replaceWithText ("{ \"Version\": \"1.4.2\" }");
+        juce::File::createSymbolicLink (bundle.getChildFile ("Contents/current"), "x86_64-linux", false);
+        return bundle;
+    }
+
+    static JobEntry installEntry (const juce::File& from)
+    {
+        return { "install", "corvale-one", "1.4.2", "Corvale One.vst3", "", "", from.getFullPathName(), {} };
+    }
+
+    /** Runs the Hub program's --apply mode on the job file, without a display, in test mode
+        on this folder. Returns its exit code. */
+    int runApply (const juce::File& jobFile) const
+    {
+        juce::String output;
+        const auto exitCode = runCommand ({ "/usr/bin/env", "-u", "DISPLAY", "VORN_HUB_TEST_DIR=" + root.get().getFullPathName(),
+                                            HubSession::hubProgram().getFullPathName(), "--apply", jobFile.getFullPathName() },
+                                          &output, 60000);
+        lastOutput = output;
+        return exitCode;
+    }
+
+    juce::File jobFileInTemp() const { return JobFile::jobFileIn (tempFolder, juce::Time::currentTimeMillis()); }
+
+    /** The job file with one entry installing `from`; a default File when it couldn't be written. */
+    static juce::File writeJob (const juce::File& jobFile, const juce::File& from)
+    {
+        return JobFile::writeJobFile (jobFile, { installEntry (from) }) ? jobFile : juce::File();
+    }
+
+    /** What the worker would make of the result file the step left. */
+    static juce::String resultOf (const juce::File& jobFile)
+    {
+        return JobFile::errorFromResultText (JobFile::resultFileFor (jobFile).loadFileAsString());
+    }
+
+    TempFolder root;
+    juce::File tempFolder = root / "temp";
+    juce::File vst3Folder = root / "VST3";
+    mutable juce::String lastOutput;
+};
+}
+
+TEST_F (ApplyChild, PlacesTheBundleAndRecordsIt)
+{
+    const auto jobFile = writeJob (jobFileInTemp(), unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
+    ASSERT_TRUE (jobFile.existsAsFile());
+
+    ASSERT_EQ (runApply (jobFile), 0) << lastOutput;
+
+    EXPECT_EQ (JobFile::resultFileFor (jobFile).loadFileAsString(), "ok");
+    EXPECT_EQ (resultOf (jobFile), "");
+
+    const auto placed = vst3Folder.getChildFile ("Corvale One.vst3");
+    EXPECT_EQ (placed.getChildFile ("Contents/Resources/moduleinfo.json").loadFileAsString(), "{ \"Version\": \"1.4.2\" }");
+    EXPECT_EQ (FileModes::getMode (placed.getChildFile ("Contents/x86_64-linux/Corvale One.so")), 0755);
+    EXPECT_TRUE (FileModes::isSymbolicLink (placed.getChildFile ("Contents/current")));
+    EXPECT_EQ (FileModes::readLink (placed.getChildFile ("Contents/current")), "x86_64-linux");
+
+    const auto record = InstalledRecord::load (root / "installed.json").getProperty ("corvale-one", {});
+    EXPECT_EQ (record.getProperty ("version", {}).toString(), "1.4.2");
+    EXPECT_EQ (record.getProperty ("bundle", {}).toString(), "Corvale One.vst3");
+    EXPECT_FALSE ((root / "Apps").exists());
+}
+
+TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File()> arrange;  // returns the job file to run
+        juce::String result;                 // what the worker reads from the result file
+    };
+
+    const std::vector<Case> cases {
+        { "a bundle outside the temp folder",
+          [this] { return writeJob (jobFileInTemp(), unpackedBundle (root / "elsewhere")); },
+          "Couldn't copy Corvale One.vst3 into the plugin folder" },
+        { "a job file outside the temp folder",
+          [this]
+          {
+              (root / "elsewhere").createDirectory();
+              return writeJob (JobFile::jobFileIn (root / "elsewhere", juce::Time::currentTimeMillis()),
+                               unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
+          },
+          // Nor does it write a result anywhere but there, so the worker would find none.
+          JobFile::unfinishedText },
+        { "a temp folder that others may enter",
+          [this]
+          {
+              const auto jobFile = writeJob (jobFileInTemp(), unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
+              return FileModes::setMode (tempFolder, 0755) ? jobFile : juce::File();
+          },
+          JobFile::unfinishedText },
+    };
+
+    // A computer with one product on it, which must come through every refusal as it was.
+    root.write ("installed.json", "{ \"marlow\": { \"version\": \"2.0.5\", \"bundle\": \"Marlow.vst3\" } }\n");
+    root.write ("VST3/Marlow.vst3/Contents/Resources/moduleinfo.json", "{ \"Version\": \"2.0.5\" }");
+    const juce::Array<juce::File> placed { vst3Folder, root / "Apps", root / "installed.json" };
+    const auto before = folderSnapshot (placed);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto jobFile = c.arrange();
+        ASSERT_TRUE (jobFile.existsAsFile());
+
+        EXPECT_EQ (runApply (jobFile), 1) << lastOutput;
+        EXPECT_EQ (resultOf (jobFile), c.result);
+        EXPECT_EQ (folderSnapshot (placed), before);
+
+        (root / "elsewhere").deleteRecursively();
+        tempFolder.deleteRecursively();
+        ASSERT_TRUE (tempFolder.createDirectory());
+        ASSERT_TRUE (FileModes::setMode (tempFolder, 0700));
+    }
+}
