@@ -14,7 +14,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_HUB_DEV_KE
 cmake --build "$build" -j "$(nproc)" --target vorn-audio-hub vorn-maker-server demo_content
 
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() {
+    # The Studio the demo opened lives on its own, as it would for a user; end it too.
+    studio=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["pid"])' "$run/studio-out/launch.json" 2>/dev/null || true)
+    [[ -n "$studio" ]] && kill "$studio" 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
 trap cleanup EXIT
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
@@ -78,6 +83,16 @@ if [[ $headless -eq 1 ]]; then
     say "key escape" "key escape" >/dev/null
     say "profile" >/dev/null; say "shot profile"
     say "back" >/dev/null
+
+    # Installing: every free plugin after the question, then the Studio, which is opened.
+    say "click Install all free" >/dev/null
+    for _ in $(seq 50); do say state | grep -q "^dialog: Install" && break; sleep 0.1; done
+    say "shot install-question"
+    say "click Install @ dialog" >/dev/null; sleep 0.4; say "shot installing"
+    say "wait idle 120" >/dev/null; say "shot installed"
+    say "click Install Studio @ studio" >/dev/null
+    say "wait installed studio 120" >/dev/null
+    say "click Open Studio @ studio" >/dev/null; sleep 1; say "shot studio-opening"
     say "window 820 600" >/dev/null; sleep 0.5; say "shot narrow"
     say quit >/dev/null
     echo

@@ -49,6 +49,7 @@ public:
     {
         bool install = true;
         std::vector<int> products;
+        juce::String studioEdition;  // the owned Studio edition's label, taken when the job starts
     };
 
     HubComponent (const juce::String& catalogSourceToUse, const Services& servicesToUse);
@@ -116,6 +117,7 @@ private:
     // Shop and account
     std::unique_ptr<Shop::Client> shopClient;
     juce::CriticalSection shopLock;
+    juce::String accessToken;  // the signed-in account's; empty while no one is signed in (under shopLock)
     std::optional<Shop::Storefront> storefront;
     juce::StringArray ownedEditions;
     EditionPrices editionPrices;

@@ -108,6 +108,8 @@ void HubComponent::startJob (const Job& job)
     {
         const juce::ScopedLock lock (jobLock);
         pendingJob = job;
+        // The worker must not read the message thread's account state while it runs.
+        pendingJob->studioEdition = studioEditionLabel (ownedEditions);
     }
     working = true;
     {

@@ -8,6 +8,7 @@
 #include "install/ElevatedApply.h"
 #include "install/PackageDownload.h"
 #include "install/TrustedSource.h"
+#include "local/StudioEditions.h"
 #include "platform/Folders.h"
 #include "platform/UserIdentity.h"
 
@@ -60,14 +61,25 @@ void HubComponent::runJob (const Job& job)
 
         if (job.install)
         {
+            // A shop package is fetched from the shop with the account's token.
+            juce::String shopUrl, shopHeader;
             if (product.localPackage().url.startsWith ("shop:"))
             {
-                // Shop packages need the account, which arrives with sign-in.
-                error = "Sign in to install " + product.name;
-                break;
+                const juce::ScopedLock lock (shopLock);
+                if (shopClient != nullptr && accessToken.isNotEmpty())
+                {
+                    shopUrl = shopClient->resolve (product.localPackage().url.replace ("{edition}", studioEditionWord (job.studioEdition)));
+                    shopHeader = "Authorization: Bearer " + accessToken;
+                }
+                if (shopHeader.isEmpty())
+                {
+                    error = "Sign in to install " + product.name;
+                    break;
+                }
             }
 
-            const auto download = downloadPackage (catalog.source, product, [this] (float value) { progress = value; });
+            const auto download = downloadPackage (catalog.source, product, [this] (float value) { progress = value; },
+                                                   shopUrl, shopHeader);
             if (download.error.isNotEmpty())
             {
                 error = download.error;

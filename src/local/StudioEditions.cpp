@@ -74,6 +74,15 @@ juce::String studioEditionLabel (const juce::StringArray& ownedEditionIds)
     return "Elvarin Studio Lite";
 }
 
+juce::String studioEditionWord (const juce::String& editionLabel)
+{
+    if (editionLabel == "Elvarin Pro Studio AI")
+        return proAiId;
+    if (editionLabel == "Elvarin Pro Studio")
+        return proId;
+    return "studio-lite";
+}
+
 std::vector<EditionOffer> studioEditionOffers (const Catalog::Product& studio,
                                                const ProductStatus& status,
                                                const juce::StringArray& ownedEditionIds,

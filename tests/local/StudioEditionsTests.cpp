@@ -71,6 +71,7 @@ struct EditionLabelCase
 {
     std::vector<const char*> owned;
     const char* expected;
+    const char* word;  // what a shop package address gets for "{edition}"
 };
 
 class StudioEditionLabel : public ::testing::TestWithParam<EditionLabelCase> {};
@@ -82,15 +83,16 @@ TEST_P (StudioEditionLabel, NamesTheBestOwnedEdition)
         owned.add (id);
 
     EXPECT_EQ (studioEditionLabel (owned), GetParam().expected) << owned.joinIntoString (", ");
+    EXPECT_EQ (studioEditionWord (studioEditionLabel (owned)), GetParam().word) << owned.joinIntoString (", ");
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, StudioEditionLabel, ::testing::Values (
-    EditionLabelCase { {}, "Elvarin Studio Lite" },
-    EditionLabelCase { { "studio-lite" }, "Elvarin Studio Lite" },
-    EditionLabelCase { { "studio-pro" }, "Elvarin Pro Studio" },
-    EditionLabelCase { { "studio-pro-ai" }, "Elvarin Pro Studio AI" },
-    EditionLabelCase { { "studio-pro-ai", "studio-pro" }, "Elvarin Pro Studio AI" },
-    EditionLabelCase { { "studio-pro-aix", "Studio-Pro" }, "Elvarin Studio Lite" }));
+    EditionLabelCase { {}, "Elvarin Studio Lite", "studio-lite" },
+    EditionLabelCase { { "studio-lite" }, "Elvarin Studio Lite", "studio-lite" },
+    EditionLabelCase { { "studio-pro" }, "Elvarin Pro Studio", "studio-pro" },
+    EditionLabelCase { { "studio-pro-ai" }, "Elvarin Pro Studio AI", "studio-pro-ai" },
+    EditionLabelCase { { "studio-pro-ai", "studio-pro" }, "Elvarin Pro Studio AI", "studio-pro-ai" },
+    EditionLabelCase { { "studio-pro-aix", "Studio-Pro" }, "Elvarin Studio Lite", "studio-lite" }));
 
 TEST (StudioEditionOffers, NothingOwnedOffersProThenProAi)
 {
