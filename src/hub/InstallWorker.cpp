@@ -100,6 +100,10 @@ void HubComponent::runJob (const Job& job)
 
     progress = 1.0f;
 
+    // A Hub that is closing starts no change: what was downloaded is simply discarded.
+    if (error.isEmpty() && threadShouldExit())
+        error = "The Hub is closing";
+
     if (error.isEmpty())
     {
         askingPermission = true;

@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
+#include <functional>
+
 namespace
 {
     /** folder + a name that passed the name rules. juce::File::getChildFile would read a
@@ -14,6 +16,30 @@ namespace
     juce::File childOf (const juce::File& folder, const juce::String& checkedName)
     {
         return juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + "/" + checkedName);
+    }
+
+    /** Copies `from` into a staging folder beside `target` and renames it into place, so an
+        apply step that is stopped part way (killed, power cut) never leaves half a product
+        under its own name: the scan and plugin hosts ignore the staging name, and the next
+        apply clears it. `finishStaged` runs on the complete copy just before the rename. */
+    bool placeCopy (const TrustedSource& source, const juce::String& from, const juce::File& target,
+                    const std::function<void (const juce::File& staged)>& finishStaged = {})
+    {
+        const auto staging = childOf (target.getParentDirectory(), target.getFileName() + ".installing");
+
+        if (FileSystem::entryExists (staging))
+            staging.deleteRecursively (false);
+
+        if (source.copyFolder (from, staging))
+        {
+            if (finishStaged)
+                finishStaged (staging);
+            if (FileSystem::renameEntry (staging, target))
+                return true;
+        }
+
+        staging.deleteRecursively (false);
+        return false;
     }
 
     struct Places
@@ -67,13 +93,10 @@ namespace
             return {};
         }
 
-        if (! places.appsFolder.createDirectory().wasOk() || ! places.source.copyFolder (entry.from, appFolder))
-        {
-            appFolder.deleteRecursively (false);  // half an app would still look installed
+        if (! places.appsFolder.createDirectory().wasOk()
+            || ! placeCopy (places.source, entry.from, appFolder, [&] (const juce::File& staged) { writeAppMarker (staged, entry); }))
             return copyError;
-        }
 
-        writeAppMarker (appFolder, entry);
         writeMenuLauncher (places, entry, appFolder);
         InstalledRecord::recordInstall (record, entry.product, entry.version, "app", entry.app);
         return {};
@@ -112,11 +135,8 @@ namespace
             return {};
         }
 
-        if (! places.source.copyFolder (entry.from, bundle))
-        {
-            bundle.deleteRecursively (false);  // a host would try to load half a bundle
+        if (! placeCopy (places.source, entry.from, bundle))
             return copyError;
-        }
 
         InstalledRecord::recordInstall (record, entry.product, entry.version, "bundle", entry.bundle);
         return {};

@@ -7,7 +7,8 @@
 
 namespace
 {
-    constexpr int fileBufferSize = 16384;
+    // The transport hands over 16 KiB at a time; the file gets them in 64 KiB writes.
+    constexpr int fileBufferSize = 65536;
     constexpr int copyChunkSize = 65536;
     constexpr int connectTimeoutMs = 20000;
     constexpr int noProgressTimeoutMs = 20000;

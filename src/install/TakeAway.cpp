@@ -7,7 +7,9 @@ juce::String removeInUse (const juce::File& path, const juce::String& displayNam
     if (path == juce::File() || ! FileSystem::entryExists (path))
         return {};
 
-    const auto removing = path.getSiblingFile (path.getFileName() + ".removing");
+    // Joined as text: getSiblingFile would read a name starting with "~" as a home folder
+    // and move the bundle there (or, with no such user, below the working folder).
+    const auto removing = juce::File::createFileWithoutCheckingPath (path.getFullPathName() + ".removing");
 
     if (FileSystem::entryExists (removing))
         removing.deleteRecursively (false);

@@ -58,6 +58,45 @@ namespace
         return true;
     }
 
+    /** Copies the rest of one open regular file into another. The kernel copies between the
+        two files itself where it can, which spares a trip of every byte through this
+        process; where it can't (another file system on an older kernel, a file system
+        without support), plain reads and writes carry on from where it stopped. The kernel
+        call's end is confirmed by a read, because some file systems report an early end. */
+    bool copyContents (int source, int target)
+    {
+        for (;;)
+        {
+            const auto copied = ::copy_file_range (source, nullptr, target, nullptr, (size_t) 1 << 30, 0);
+
+            if (copied > 0)
+                continue;
+            if (copied == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)
+                break;
+            return false;
+        }
+
+        char buffer[65536];
+
+        for (;;)
+        {
+            const auto count = ::read (source, buffer, sizeof (buffer));
+
+            if (count < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (count < 0)
+                return false;
+            if (count == 0)
+                return true;
+            if (! writeAll (target, buffer, (size_t) count))
+                return false;
+        }
+    }
+
     /** Copies the entry `name` inside the folder open as `folderDescriptor`. Every step opens relative to an already open folder and never follows
         a link, so swapping a folder for a link during the copy cannot redirect it. */
     bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to);
@@ -72,24 +111,8 @@ namespace
             return false;
 
         const Descriptor target (::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (target.value < 0)
+        if (target.value < 0 || ! copyContents (source.value, target.value))
             return false;
-
-        char buffer[65536];
-
-        for (;;)
-        {
-            const auto count = ::read (source.value, buffer, sizeof (buffer));
-
-            if (count < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
-            if (count < 0)
-                return false;
-            if (count == 0)
-                break;
-            if (! writeAll (target.value, buffer, (size_t) count))
-                return false;
-        }
 
         // Set after writing, so the file is never open to others while it is incomplete.
         return ::fchmod (target.value, placedMode (info.st_mode, false)) == 0;

@@ -129,7 +129,32 @@ TEST_F (ApplyJob, ATildeNameIsAPlainNameInsideItsFolder)
     const auto from = unpackedBundle ("Glass.vst3", "new");
 
     ASSERT_EQ (apply ({ installPlugin ("~root.vst3", from) }), "");
-    EXPECT_EQ (binaryOf (juce::File::createFileWithoutCheckingPath (Folders::vst3Folder().getFullPathName() + "/~root.vst3")), "new");
+    const auto placed = juce::File::createFileWithoutCheckingPath (Folders::vst3Folder().getFullPathName() + "/~root.vst3");
+    EXPECT_EQ (binaryOf (placed), "new");
+
+    // The update takes the bundle away beside itself and clears the leftover there, not in
+    // whatever folder the process happens to run in.
+    const auto leftover = juce::File::createFileWithoutCheckingPath (placed.getFullPathName() + ".removing");
+    ASSERT_TRUE (leftover.createDirectory());
+    ASSERT_EQ (apply ({ installPlugin ("~root.vst3", from) }), "");
+    EXPECT_EQ (binaryOf (placed), "new");
+    EXPECT_FALSE (leftover.exists());
+}
+
+TEST_F (ApplyJob, CopiesBesideTheBundleAndRenamesItIntoPlace)
+{
+    // What an apply step killed during the copy leaves: the staging copy, half done.
+    installedBundle ("Glass Verb.vst3", "old");
+    const auto staging = installedBundle ("Glass Verb.vst3.installing", "half a copy");
+    const auto from = unpackedBundle ("Glass Verb.vst3", "new");
+
+    ASSERT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from) }), "");
+
+    const auto vst3 = Folders::vst3Folder();
+    EXPECT_EQ (binaryOf (vst3.getChildFile ("Glass Verb.vst3")), "new");
+    EXPECT_EQ (modeOf (vst3.getChildFile ("Glass Verb.vst3")), 0755);
+    EXPECT_FALSE (staging.exists()) << "the leftover was replaced and the new staging copy renamed away";
+    EXPECT_EQ (vst3.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST_F (ApplyJob, UpdateUnderANewNameTakesAwayTheOldBundlesOnly)
@@ -191,6 +216,8 @@ TEST_F (ApplyJob, PlacesAnAppWithItsModesLinksAndMarker)
     ASSERT_TRUE (isSymbolicLink (link));
     EXPECT_EQ (link.getNativeLinkedTarget(), "libvoice.so.1") << "the link keeps its own relative target";
 
+    EXPECT_FALSE (Folders::appsFolder().getChildFile ("Elvarin Studio.installing").exists());
+
     const auto marker = juce::JSON::parse (placed.getChildFile ("hub-install.json"));
     EXPECT_EQ (marker["product"].toString(), "vorn.studio");
     EXPECT_EQ (marker["version"].toString(), "3.1.0");
@@ -242,6 +269,7 @@ TEST_F (ApplyJob, ACopyThatFailsHalfwayLeavesNoHalfBundle)
 
     EXPECT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from) }), "Couldn't copy Glass Verb.vst3 into the plugin folder");
     EXPECT_FALSE (Folders::vst3Folder().getChildFile ("Glass Verb.vst3").exists()) << "the old version is gone, and no half of the new";
+    EXPECT_FALSE (Folders::vst3Folder().getChildFile ("Glass Verb.vst3.installing").exists());
     EXPECT_EQ (listFile.loadFileAsString(), otherProductJson);
 }
 

@@ -1,0 +1,36 @@
+#include "platform/FileSystem.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The copy that places products: every byte of files of any size, whichever way the
+// kernel lets it copy them.
+TEST (FileSystemCopy, CopiesEveryByteOfLargeAndEmptyFiles)
+{
+    TempFolder root;
+    const auto privateFolder = root / "temp";
+    ASSERT_TRUE (privateFolder.createDirectory());
+    ASSERT_EQ (::chmod (privateFolder.getFullPathName().toRawUTF8(), 0700), 0);
+
+    // Larger than any one buffer or kernel copy step, and not a multiple of a page.
+    juce::MemoryBlock large ((size_t) (5 << 20) + 123);
+    juce::Random (7).fillBitsRandomly (large.getData(), large.getSize());
+    const auto bundle = privateFolder.getChildFile ("unpacked/Glass.vst3");
+    ASSERT_TRUE (bundle.getChildFile ("Contents/x86_64-linux").createDirectory());
+    ASSERT_TRUE (bundle.getChildFile ("Contents/x86_64-linux/Glass.so").replaceWithData (large.getData(), large.getSize()));
+    ASSERT_TRUE (bundle.getChildFile ("Contents/empty").create());
+
+    const auto placed = root / "VST3/Glass.vst3";
+    ASSERT_TRUE (placed.getParentDirectory().createDirectory());
+    ASSERT_TRUE (FileSystem::copyOutOfPrivateFolder (privateFolder, (juce::uint32) ::getuid(), { "unpacked", "Glass.vst3" }, placed));
+
+    juce::MemoryBlock copied;
+    ASSERT_TRUE (placed.getChildFile ("Contents/x86_64-linux/Glass.so").loadFileAsData (copied));
+    EXPECT_TRUE (copied == large);
+    EXPECT_TRUE (placed.getChildFile ("Contents/empty").existsAsFile());
+    EXPECT_EQ (placed.getChildFile ("Contents/empty").getSize(), 0);
+}
