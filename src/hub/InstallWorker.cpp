@@ -79,7 +79,7 @@ void HubComponent::runJob (const Job& job)
             }
 
             const auto download = downloadPackage (catalog.source, product, [this] (float value) { progress = value; },
-                                                   shopUrl, shopHeader);
+                                                   shopUrl, shopHeader, [this] { return threadShouldExit(); });
             if (download.error.isNotEmpty())
             {
                 error = download.error;

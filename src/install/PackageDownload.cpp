@@ -67,7 +67,8 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
                                        const Catalog::Product& product,
                                        const std::function<void (float)>& onProgress,
                                        const juce::String& replacingUrl,
-                                       const juce::String& extraHeader)
+                                       const juce::String& extraHeader,
+                                       const std::function<bool()>& shouldStop)
 {
     const auto& package = product.localPackage();
     if (package.url.isEmpty())
@@ -85,7 +86,7 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
     prepareWorkFolder (workFolder);
 
     const auto packageFile = workFolder.getChildFile ("package.zip");
-    const auto outcome = fetchPackage ({ source, packageFile, extraHeader, package.size, onProgress });
+    const auto outcome = fetchPackage ({ source, packageFile, extraHeader, package.size, onProgress, shouldStop });
     if (outcome != FetchOutcome::fetched)
         return failure (fetchError (outcome, product, workFolder));
 

@@ -20,9 +20,11 @@ struct PackageDownloadResult
     `onProgress` (may be empty) gets 0 to 1 as the bytes arrive. A non-empty
     `replacingUrl` is fetched instead of the catalog's package address, and a non-empty
     `extraHeader` ("Name: value") is sent with a web request; both serve shop packages.
+    `shouldStop` (may be empty) ends a transfer early, failing like a cut connection.
     Nothing outside the temp folder is touched. */
 [[nodiscard]] PackageDownloadResult downloadPackage (const juce::String& catalogSource,
                                                      const Catalog::Product& product,
                                                      const std::function<void (float)>& onProgress = {},
                                                      const juce::String& replacingUrl = {},
-                                                     const juce::String& extraHeader = {});
+                                                     const juce::String& extraHeader = {},
+                                                     const std::function<bool()>& shouldStop = {});

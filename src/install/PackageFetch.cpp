@@ -77,6 +77,7 @@ namespace
         httpRequest.maxRedirects = maxRedirects;
         if (request.extraHeader.isNotEmpty())
             httpRequest.headers.add (request.extraHeader);
+        httpRequest.shouldAbort = request.shouldStop;
 
         PackageWriter writer (request, -1);
 
@@ -129,6 +130,8 @@ namespace
         juce::HeapBlock<char> chunk (copyChunkSize);
         while (! input.isExhausted())
         {
+            if (request.shouldStop && request.shouldStop())
+                return FetchOutcome::couldNotFetch;
             const auto bytesRead = input.read (chunk.get(), copyChunkSize);
             if (bytesRead < 0)
                 return FetchOutcome::couldNotFetch;

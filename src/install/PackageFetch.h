@@ -21,6 +21,7 @@ struct FetchRequest
     juce::String extraHeader;                     // one "Name: value" line, or empty
     juce::int64 catalogSize = 0;                  // the catalog's byte count; below 1 means unknown
     std::function<void (float)> onProgress;       // 0 to 1, after each chunk; may be empty
+    std::function<bool()> shouldStop;             // true ends the transfer early (the Hub is closing); may be empty
 };
 
 /** Copies a package from a web server or a local file into `destination`, streaming it in

@@ -147,6 +147,8 @@ namespace
             curl_easy_setopt (curl, CURLOPT_LOW_SPEED_TIME, (long) juce::jmax (1, (request.noProgressTimeoutMs + 999) / 1000));
         }
 
+        // Streamed bodies are packages: larger pieces mean fewer trips through the writer.
+        curl_easy_setopt (curl, CURLOPT_BUFFERSIZE, sink != nullptr ? 256L * 1024 : 16L * 1024);
         curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &Transfer::writeCallback);
         curl_easy_setopt (curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt (curl, CURLOPT_HEADERFUNCTION, &Transfer::discardHeader);

@@ -132,6 +132,22 @@ TEST_F (PackageDownload, FreePluginDownloadsChecksAndUnpacksWithSteadyProgress)
     EXPECT_TRUE (placedOutsideTemp().isEmpty()) << placedOutsideTemp().joinIntoString ("\n");
 }
 
+TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
+{
+    // A Hub that is closing stops its download, from the web and from a file alike.
+    const auto plugin = product ("corvale-one");
+    auto local = plugin;
+    local.linuxPackage.url = zipWith ("local.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json" }).getFullPathName();
+    local.linuxPackage.sha256 = {};
+
+    for (const auto& candidate : { plugin, local })
+    {
+        const auto result = downloadPackage (catalog->source, candidate, {}, {}, {}, [] { return true; });
+        EXPECT_EQ (result.error, "Couldn't fetch Corvale One") << candidate.localPackage().url;
+        EXPECT_TRUE (placedOutsideTemp().isEmpty());
+    }
+}
+
 TEST_F (PackageDownload, TheStudiosProgramStaysExecutable)
 {
     const auto studio = product ("studio");
