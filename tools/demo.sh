@@ -48,9 +48,12 @@ if [[ -z "${DISPLAY:-}" ]]; then
     echo "No display here: the Hub runs on the virtual display $DISPLAY"
 fi
 
-# The Hub in test mode: everything it installs stays under $run.
+# The Hub in test mode: everything it installs stays under $run. VORN_DEMO_DEVELOPER=1 gives
+# it the developer catalog instead, where every product (paid ones too) can be installed.
+catalog="$base/hub/catalog.json"
+[[ "${VORN_DEMO_DEVELOPER:-0}" == 1 ]] && catalog="$build/_hub/catalog.json"
 port=$(free_port)
-"$build/VORN AUDIO Hub" --test-folders "$run" --port "$port" --catalog "$base/hub/catalog.json" \
+"$build/VORN AUDIO Hub" --test-folders "$run" --port "$port" --catalog "$catalog" \
     --shop "$base/shop-sim" --ai "$base/ai" > "$run/hub.log" 2>&1 &
 hub=$!
 pids+=($hub)
