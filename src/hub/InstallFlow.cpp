@@ -3,6 +3,8 @@
 
 #include "hub/HubComponent.h"
 
+#include "install/JobTexts.h"
+#include "local/StudioEditions.h"
 #include "local/Versions.h"
 #include "views/Dialogs.h"
 
@@ -18,10 +20,7 @@ void HubComponent::confirmRemove (int catalogIndex)
         return;
 
     const auto& product = catalog.products[(size_t) catalogIndex];
-    Dialogs::askToConfirm ("Remove " + product.name + "?",
-                           product.name + " comes off this computer. "
-                               + (product.free ? "It's free" : "It stays yours, on your account")
-                               + ", so you can install it again any time.",
+    Dialogs::askToConfirm ("Remove " + product.name + "?", JobTexts::removeQuestion (product.name, product.free),
                            { "Remove", "Cancel" }, *this,
                            [this, catalogIndex] { confirmThenStart ({ false, { catalogIndex } }); });
 }
@@ -32,14 +31,7 @@ void HubComponent::confirmInstall (const Job& job, const juce::String& label)
     for (auto index : job.products)
         names.add (catalog.products[(size_t) index].name);
 
-    juce::String message;
-    if (names.size() >= 25)
-        message = names.joinIntoString (", ", 0, 24) + " and " + juce::String (names.size() - 24) + " more";
-    else
-        message = names.joinIntoString (", ");
-    message << ".\n\nThe system asks once for permission to change the plugin folder.";
-
-    Dialogs::askToConfirm ("Install " + label + "?", message, { "Install", "Cancel" }, *this,
+    Dialogs::askToConfirm ("Install " + label + "?", JobTexts::installQuestion (names), { "Install", "Cancel" }, *this,
                            [this, job] { confirmThenStart (job); });
 }
 
@@ -117,10 +109,7 @@ void HubComponent::startJob (const Job& job)
         jobDone = false;
     }
 
-    const int count = (int) job.products.size();
-    setStatus (job.install ? "Installing " + juce::String (count) + (count == 1 ? " product..." : " products...")
-                           : juce::String ("Removing..."),
-               false);
+    setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
     updateToolbar();
     notify();
 }

@@ -1,0 +1,32 @@
+#include "install/JobTexts.h"
+
+namespace JobTexts
+{
+juce::String installQuestion (const juce::StringArray& productNames)
+{
+    constexpr int listedAtMost = 24;
+
+    juce::String message;
+    if (productNames.size() > listedAtMost)
+        message = productNames.joinIntoString (", ", 0, listedAtMost) + " and "
+                  + juce::String (productNames.size() - listedAtMost) + " more";
+    else
+        message = productNames.joinIntoString (", ");
+
+    return message + ".\n\nThe system asks once for permission to change the plugin folder.";
+}
+
+juce::String removeQuestion (const juce::String& productName, bool isFree)
+{
+    return productName + " comes off this computer. "
+           + (isFree ? "It's free" : "It stays yours, on your account")
+           + ", so you can install it again any time.";
+}
+
+juce::String working (bool install, int productCount)
+{
+    if (! install)
+        return "Removing...";
+    return "Installing " + juce::String (productCount) + (productCount == 1 ? " product..." : " products...");
+}
+}
