@@ -34,8 +34,9 @@ void HubComponent::openStudio()
 
     const auto& studio = catalog.products[(size_t) index];
     const auto program = Folders::appsFolder().getChildFile (studio.appFolder).getChildFile (studio.localExe());
+    const bool hasProgram = studio.isApp() && studio.localExe().isNotEmpty();
 
-    if (studio.isApp() && studio.localExe().isNotEmpty())
+    if (hasProgram)
     {
         if (const auto running = StudioProcess::findRunning (RunningProcesses::snapshot(), program))
         {
@@ -48,8 +49,7 @@ void HubComponent::openStudio()
         }
     }
 
-    const bool startable = studio.isApp() && studio.localExe().isNotEmpty() && program.existsAsFile();
-    const auto error = startable ? DetachedLaunch::start (program, launchWords (StartUp::getStudioLaunchArguments()))
+    const auto error = hasProgram && program.existsAsFile() ? DetachedLaunch::start (program, launchWords (StartUp::getStudioLaunchArguments()))
                                  : juce::String ("not installed");
     if (error.isNotEmpty())
     {

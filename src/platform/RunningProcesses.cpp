@@ -28,6 +28,11 @@ namespace
         return juce::String::fromUTF8 (text, (int) length);
     }
 
+    juce::String lastPartOf (const juce::String& path)
+    {
+        return path.fromLastOccurrenceOf ("/", false, false);
+    }
+
     RunningProcess describe (int pid)
     {
         RunningProcess process;
@@ -40,18 +45,13 @@ namespace
         if (named.isEmpty())
             named = juce::File ("/proc/" + juce::String (pid) + "/comm").loadFileAsString().trimEnd();
 
-        process.executableName = RunningProcesses::lastPartOf (named);
+        process.executableName = lastPartOf (named);
         return process;
     }
 }
 
 namespace RunningProcesses
 {
-juce::String lastPartOf (const juce::String& path)
-{
-    return path.fromLastOccurrenceOf ("/", false, false);
-}
-
 std::vector<RunningProcess> snapshot()
 {
     std::vector<int> pids;

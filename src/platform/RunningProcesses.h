@@ -18,7 +18,4 @@ namespace RunningProcesses
         path is hidden (another user's) is named from its command line, and failing that
         from the short name the kernel keeps for it. Empty when the list can't be read. */
     std::vector<RunningProcess> snapshot();
-
-    /** The last part of `path`: what follows its last "/". */
-    juce::String lastPartOf (const juce::String& path);
 }
