@@ -4,7 +4,6 @@
 //   build-release/bench/hub_benchmarks --benchmark_filter=HubPaint --benchmark_repetitions=10
 
 #include "hub/HubComponent.h"
-#include "platform/Folders.h"
 #include "support/Commands.h"
 #include "support/MakerServerProcess.h"
 
@@ -32,11 +31,16 @@ static void HubPaintFullWindow (benchmark::State& state)
 {
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("vorn-paint-benchmark", {}, false);
-    Folders::enterTestMode (root.getChildFile ("test"));
+    const auto testFolder = root.getChildFile ("test");
     const auto catalog = makeLargeCatalog (root.getChildFile ("site"));
 
     {
-        HubComponent hub (catalog.getFullPathName(), {});
+        HubSettings settings;
+        settings.catalogSource = catalog.getFullPathName();
+        settings.isTestMode = true;
+        settings.places = { testFolder.getChildFile ("VST3"), testFolder.getChildFile ("Apps"), testFolder.getChildFile ("installed.json") };
+        settings.tempFolder = testFolder.getChildFile ("temp");
+        HubComponent hub (settings);
         hub.setSize (1240, 880);
         juce::Image image (juce::Image::ARGB, 1240, 880, true);
 
@@ -48,7 +52,7 @@ static void HubPaintFullWindow (benchmark::State& state)
             hub.paintEntireComponent (g, true);
         }
 
-        state.counters["products"] = (double) hub.getCatalog().products.size();
+        state.counters["products"] = (double) hub.getModel().getProductCount();
         for (auto _ : state)
         {
             juce::Graphics g (image);
@@ -56,7 +60,6 @@ static void HubPaintFullWindow (benchmark::State& state)
         }
     }
 
-    Folders::setTestFolderOverrides ({});
     root.deleteRecursively();
 }
 BENCHMARK (HubPaintFullWindow)->Unit (benchmark::kMillisecond);

@@ -70,19 +70,29 @@ void HubApplication::initialise (const juce::String& commandLine)
             break;
     }
 
-    StartUp::applyTestFolders (tokens);
+    const bool isTestMode = StartUp::applyTestFolders (tokens);
     ProcessSignals::ignoreBrokenPipes();
 
-    auto source = CommandLine::optionValue (tokens, "--catalog");
-    if (source.isEmpty())
-        source = StartUp::defaultCatalogSource();
+    HubSettings settings;
+    settings.catalogSource = CommandLine::optionValue (tokens, "--catalog");
+    if (settings.catalogSource.isEmpty())
+        settings.catalogSource = StartUp::defaultCatalogSource();
+    settings.shopOverride = CommandLine::optionValue (tokens, "--shop");
+    settings.aiOverride = CommandLine::optionValue (tokens, "--ai");
+    settings.defaultShop = StartUp::defaultShopAddress();
+    settings.defaultAi = StartUp::defaultAiAddress();
+    settings.isTestMode = isTestMode;
+    settings.places = { Folders::vst3Folder(), Folders::appsFolder(), Folders::installedListFile() };
+    settings.tempFolder = Folders::hubTempFolder();
+    settings.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
+    settings.version = getApplicationVersion();
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    HubComponent::Services services { CommandLine::optionValue (tokens, "--shop"), CommandLine::optionValue (tokens, "--ai") };
-    mainWindow = std::make_unique<Window> (new HubComponent (source, services));
+    mainWindow = std::make_unique<Window> (new HubComponent (settings));
 
-    startCommandPort (tokens);
+    startCommandPort (tokens, isTestMode);
 
     if (tokens.contains ("--snapshot"))
     {
@@ -91,18 +101,14 @@ void HubApplication::initialise (const juce::String& commandLine)
     }
 }
 
-void HubApplication::startCommandPort (const juce::StringArray& tokens)
+void HubApplication::startCommandPort (const juce::StringArray& tokens, bool isTestMode)
 {
     const int port = CommandLine::portOf (tokens);
-    const auto testFolderText = CommandLine::optionValue (tokens, "--test-folders");
     auto* hub = dynamic_cast<HubComponent*> (mainWindow->getContentComponent());
-    if (port < 1 || testFolderText.isEmpty() || hub == nullptr)
+    if (port < 1 || ! isTestMode || hub == nullptr)
         return;
 
-    hub->opensBrowser = false;
-    const auto testFolder = Folders::testFolder();
-    StartUp::setStudioLaunchArguments (StartUp::studioLaunchArguments (port, testFolder));
-    commandPort = std::make_unique<TestPort> (*hub, testFolder.getChildFile ("shots"));
+    commandPort = std::make_unique<TestPort> (hub->getCommandPortHost(), Folders::testFolder().getChildFile ("shots"));
     if (const auto error = commandPort->start (port); error.isNotEmpty())
     {
         commandPort.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BuildInfo.h"
 #include "app/HubLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,7 @@ public:
     ~HubApplication() override;
 
     const juce::String getApplicationName() override { return "VORN AUDIO Hub"; }
-    const juce::String getApplicationVersion() override { return "0.6.2"; }
+    const juce::String getApplicationVersion() override { return BuildInfo::version(); }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
@@ -43,7 +44,7 @@ private:
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<TestPort> commandPort;
 
-    void startCommandPort (const juce::StringArray& tokens);
+    void startCommandPort (const juce::StringArray& tokens, bool isTestMode);
     void scheduleSnapshot (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubApplication)

@@ -58,22 +58,15 @@ juce::String studioLaunchArguments (int port, const juce::File& testFolder)
            + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
 }
 
-namespace
+juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder)
 {
-    juce::String& launchArguments()
-    {
-        static juce::String arguments;
-        return arguments;
-    }
-}
+    const int port = CommandLine::portOf (tokens);
+    if (port < 1 || CommandLine::optionValue (tokens, "--test-folders").isEmpty())
+        return {};
 
-void setStudioLaunchArguments (const juce::String& arguments)
-{
-    launchArguments() = arguments;
-}
-
-juce::String getStudioLaunchArguments()
-{
-    return launchArguments();
+    juce::StringArray words;
+    for (const auto& token : CommandLine::tokenize (studioLaunchArguments (port, testFolder)))
+        words.add (CommandLine::unquote (token));
+    return words;
 }
 }

@@ -30,8 +30,7 @@ namespace StartUp
         when the command port runs in test mode. */
     juce::String studioLaunchArguments (int port, const juce::File& testFolder);
 
-    /** What the Studio is started with, for the life of the process: empty unless the
-        command port runs in test mode. Set once at start-up. */
-    void setStudioLaunchArguments (const juce::String& arguments);
-    juce::String getStudioLaunchArguments();
+    /** The words the Studio is started with, each without its quotes: the test-mode
+        arguments when both `--test-folders` and a `--port` are given, else none. */
+    juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder);
 }

@@ -1,67 +1,74 @@
-// What the command port reads from the controller and asks of it.
+#include "hub/CommandPortLink.h"
 
 #include "hub/HubComponent.h"
+#include "views/ScriptContext.h"
 
-HubState HubComponent::getHubState()
+juce::Component& CommandPortLink::getHubComponent()
 {
+    return hub;
+}
+
+HubState CommandPortLink::getHubState()
+{
+    const auto& model = hub.getModel();
+    const auto& catalog = model.getCatalog();
+    const auto& navigation = model.getNavigation();
+
     HubState state;
-    state.isLightboxOpen = lightbox.isVisible();
-    if (openProductIndex >= 0 && openProductIndex < (int) catalog.products.size())
-        state.pageProductId = catalog.products[(size_t) openProductIndex].id;
-    state.isProfileShown = profileShown;
+    state.isLightboxOpen = hub.isLightboxShown();
+    if (const auto* product = model.getProduct (navigation.getOpenProduct()))
+        state.pageProductId = product->id;
+    state.isProfileShown = navigation.isProfileShown();
+    state.studioEdition = model.getStudioEditionLabel();
 
-    state.accountEmail = account.email;
-    state.isTesterAccount = account.tester;
-    state.studioEdition = studioEditionLabel (ownedEditions);
+    state.isJobWorking = model.getJob().isWorking;
+    state.statusText = model.getStatusLine().text;
+    state.isStatusError = model.getStatusLine().isError;
+    state.isNoticeVisible = model.getNotice().isVisible();
+    state.noticeText = model.getNotice().message;
+    state.emptyGridMessage = hub.getGridMessage();
 
-    state.isJobWorking = working;
-    state.statusText = statusText;
-    state.isStatusError = statusIsError;
-    state.isNoticeVisible = noticeBar.isVisible();
-    state.noticeText = noticeBar.isVisible() ? noticeBar.getMessage() : juce::String();
-    state.emptyGridMessage = gridViewport.isVisible() ? gridArea.getMessage() : juce::String();
-
-    {
-        const juce::ScopedLock lock (shopLock);
-        state.shopAddress = shopClient != nullptr ? shopClient->getShopBase() : juce::String();
-    }
-    state.isTestShop = storefront && storefront->simulated;
-
+    state.shopAddress = model.getShopAddresses().shop;
     state.catalogSource = catalog.source;
     state.isCatalogVerified = catalog.verified;
     state.isDeveloperCatalog = catalog.developer;
     state.catalogError = catalog.error;
 
-    for (auto& product : catalog.products)
+    for (const auto& product : catalog.products)
     {
-        const auto found = installed.find (product.id);
-        HubState::Product entry;
-        entry.id = product.id;
-        entry.name = product.name;
-        entry.isInstalled = found != installed.end() && found->second.present;
-        entry.installedVersion = entry.isInstalled ? found->second.version : juce::String();
-        state.products.push_back (entry);
+        const auto installed = model.installedOf (product);
+        state.products.push_back ({ product.id, product.name, installed.present,
+                                    installed.present ? installed.version : juce::String() });
     }
     return state;
 }
 
-juce::String HubComponent::getContextName (const juce::Component& component)
+juce::String CommandPortLink::getContextName (const juce::Component& component)
 {
-    for (auto& card : cards)
-        if (&component == card.get())
-            return card->getProduct().id;
-    if (studioCard != nullptr && &component == studioCard.get())
-    {
-        const auto* studio = studioProduct();
-        return studio != nullptr ? studio->id : juce::String ("studio");
-    }
-    if (&component == &noticeBar)   return "notice";
-    if (&component == &productPage) return "page";
-    if (&component == &profilePage) return "profile";
-    return {};
+    return ScriptContext::of (component);
 }
 
-juce::Array<juce::Viewport*> HubComponent::getScrollableViewports()
+juce::Array<juce::Viewport*> CommandPortLink::getScrollableViewports()
 {
-    return { &gridViewport, &pageViewport, &profileViewport };
+    return hub.getScrollableViewports();
+}
+
+bool CommandPortLink::handleKey (const juce::KeyPress& key)
+{
+    return hub.keyPressed (key);
+}
+
+void CommandPortLink::openProduct (const juce::String& productId)
+{
+    hub.openProduct (hub.getModel().indexOfProduct (productId));
+}
+
+void CommandPortLink::openProfile()
+{
+    hub.openProfile();
+}
+
+bool CommandPortLink::enlargePicture (int pictureIndex)
+{
+    return hub.enlargePicture (pictureIndex);
 }

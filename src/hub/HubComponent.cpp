@@ -1,117 +1,443 @@
 #include "hub/HubComponent.h"
 
+#include "hub/InstallSteps.h"
+#include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
-#include "views/Fonts.h"
+#include "platform/RunningProcesses.h"
+#include "platform/SystemInfo.h"
+#include "views/Dialogs.h"
 #include "views/Icons.h"
 #include "views/Palette.h"
+#include "views/ProfileRows.h"
+#include "views/ScriptContext.h"
 
 namespace
 {
-    constexpr int timerIntervalMs = 66;
-    constexpr int poolShutdownMs = 30000;
+    constexpr int heartbeatMs = 66;
     constexpr int workerShutdownMs = 10000;
+
+    /** The music software that runs now and may hold plugins, or empty. */
+    juce::String findOpenMusicSoftware()
+    {
+        juce::StringArray programNames;
+        for (const auto& process : RunningProcesses::snapshot())
+            programNames.add (process.executableName);
+        return RunningHosts::firstRunningHost (programNames);
+    }
 }
 
-HubComponent::HubComponent (const juce::String& catalogSourceToUse, const Services& servicesToUse)
-    : juce::Thread ("Hub installer"),
-      catalogSource (catalogSourceToUse),
-      services (servicesToUse),
-      networkPool (juce::ThreadPoolOptions{}.withThreadName ("Pool").withNumberOfThreads (1))
+HubComponent::HubComponent (const HubSettings& settingsToUse)
+    : settings (settingsToUse),
+      installFlow (model, catalogFlow, notices, InstallSteps::make (settings),
+                   { [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
+                         Dialogs::askToConfirm (title, message, buttons, *this, std::move (onConfirmed));
+                     },
+                     [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
+                         Dialogs::warnBeforeGoingOn (title, message, buttons, *this, std::move (onConfirmed));
+                     } },
+                   // Test folders hold nothing that music software on this computer could have loaded.
+                   settings.isTestMode ? std::function<juce::String()> ([] { return juce::String(); })
+                                       : std::function<juce::String()> (findOpenMusicSoftware))
 {
-    createChildren();
+    for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
+    {
+        viewport->setScrollBarsShown (true, false, false, false);
+        viewport->setScrollBarThickness (MainLayout::scrollBarThickness);
+        addChildComponent (*viewport);
+    }
+    pageViewport.setSingleStepSizes (0, 48);
+    profileViewport.setSingleStepSizes (0, 48);
+    gridViewport.setViewedComponent (&grid, false);
+    pageViewport.setViewedComponent (&productPage, false);
+    profileViewport.setViewedComponent (&profilePage, false);
+    gridViewport.setVisible (true);
 
-    loadCatalog();
+    addAndMakeVisible (toolbar);
+    addAndMakeVisible (header);
+    addAndMakeVisible (footer);
+    // The lightbox and then the notice bar lie above everything else.
+    addChildComponent (lightbox);
+    addChildComponent (noticeBar);
 
-    // Signing in, the storefront and purchases arrive with the account capability; until
-    // then the start-up account step has nothing to restore.
+    ScriptContext::set (productPage, "page");
+    ScriptContext::set (profilePage, "profile");
+    ScriptContext::set (noticeBar, "notice");
 
-    if (! isThreadRunning())
-        startThread();
-    startTimer (timerIntervalMs);
+    wireViews();
+    setWantsKeyboardFocus (true);
+    model.addListener (this);
+
+    catalogFlow.load();
+    startTimer (heartbeatMs);
 }
 
 HubComponent::~HubComponent()
 {
     stopTimer();
-    networkPool.removeAllJobs (true, poolShutdownMs);
-    signalThreadShouldExit();
-    notify();
-    stopThread (workerShutdownMs);
+    installFlow.stop (workerShutdownMs);
+    model.removeListener (this);
+}
 
-    // The cards point into the catalog and the pictures: let them go first.
-    cards.clear();
-    studioCard.reset();
+void HubComponent::wireViews()
+{
+    header.onInstallAll = [this] { installFlow.installAll(); };
+    header.onRefresh = [this] { catalogFlow.load(); };
+    header.onProfile = [this] { model.getNavigation().isProfileShown() ? model.closeProfile() : openProfile(); };
+
+    toolbar.onTabChosen = [this] (int tab) { model.setTab (tab); };
+    toolbar.onSearchTextChanged = [this] (const juce::String& text) { model.setSearchText (text); };
+    toolbar.onInstallAllFree = [this] { installFlow.installAllFree(); };
+    toolbar.onUpdateAll = [this] { installFlow.updateAll(); };
+    toolbar.onBack = [this] { model.getNavigation().isProfileShown() ? model.closeProfile() : model.closeProduct(); };
+    toolbar.onPrevious = [this] { model.stepProduct (-1); };
+    toolbar.onNext = [this] { model.stepProduct (+1); };
+
+    grid.onInstall = [this] (int index) { installFlow.install (index); };
+    grid.onRemove = [this] (int index) { installFlow.remove (index); };
+    grid.onOpen = [this] (int index) { openProduct (index); };
+    grid.onBuy = [this] (int) { notAvailableYet(); };
+    grid.onExplain = [this] (int index) { explainSoon (index); };
+    grid.onOpenStudio = [this] { studioLauncher.openStudio(); };
+    grid.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
+
+    const auto openIndex = [this] { return model.getNavigation().getOpenProduct(); };
+    productPage.onInstall = [this, openIndex] { installFlow.install (openIndex()); };
+    productPage.onRemove = [this, openIndex] { installFlow.remove (openIndex()); };
+    productPage.onBuy = [this] { notAvailableYet(); };
+    productPage.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
+    productPage.onOpenApp = [this] { studioLauncher.openStudio(); };
+    productPage.onExplain = [this, openIndex] { explainSoon (openIndex()); };
+    productPage.onEnlarge = [this] (int pictureIndex) { showLightbox (pictureIndex); };
+
+    profilePage.onOpenProduct = [this] (int index) { openProduct (index); };
+    profilePage.onSignIn = [this] (const juce::String&, const juce::String&) {
+        profilePage.setMessage (false, "This isn't available in this build yet", true);
+        notAvailableYet();
+    };
+    profilePage.onSignUp = [this] (const juce::String&, const juce::String&, const juce::String&, const juce::String&) {
+        profilePage.setMessage (false, "This isn't available in this build yet", true);
+        notAvailableYet();
+    };
+    profilePage.onSignOut = [this] { notAvailableYet(); };
+    profilePage.onBuyCredits = [this] (int) { notAvailableYet(); };
+    profilePage.onMakeIcon = [] (const Catalog::Product& product) { return iconFor (product.mark); };
+
+    pictures.onPictureReady = [this] {
+        grid.repaint();
+        productPage.repaint();
+        if (lightbox.isVisible())
+            lightbox.repaint();
+    };
 }
 
 //==============================================================================
-ProductStatus HubComponent::statusOf (const Catalog::Product& product) const
+void HubComponent::openProduct (int catalogIndex)
 {
-    return statusFor (product, catalog.developer, storefront ? &*storefront : nullptr,
-                      account.isSignedIn(), account.tester);
+    model.openProduct (catalogIndex, profileViewport.getViewPositionY());
 }
 
-bool HubComponent::isInstallable (const Catalog::Product& product) const
+void HubComponent::openProfile()
 {
-    return ::isInstallable (product, statusOf (product));
+    model.openProfile();
 }
 
-int HubComponent::indexOfProduct (const juce::String& productId) const
+bool HubComponent::enlargePicture (int pictureIndex)
 {
-    for (size_t i = 0; i < catalog.products.size(); ++i)
-        if (catalog.products[i].id == productId)
-            return (int) i;
-    return -1;
+    const auto* product = model.getProduct (model.getNavigation().getOpenProduct());
+    if (product == nullptr || ! juce::isPositiveAndBelow (pictureIndex, (int) product->pictures.size()))
+        return false;
+    showLightbox (pictureIndex);
+    return lightbox.isVisible();
 }
 
-const Catalog::Product* HubComponent::studioProduct() const
+juce::String HubComponent::getGridMessage() const
 {
+    return gridViewport.isVisible() ? grid.getMessage() : juce::String();
+}
+
+//==============================================================================
+void HubComponent::paint (juce::Graphics& g)
+{
+    background.draw (g, getWidth(), getHeight(), { frame.header.getBottom() });
+    if (! frame.footer.isEmpty())
+    {
+        g.setColour (Palette::line);
+        g.fillRect (0, frame.footer.getY(), getWidth(), 1);
+    }
+}
+
+void HubComponent::resized()
+{
+    const auto page = model.getNavigation().getPage();
+    const bool pageShown = page != Navigation::Page::grid;
+    frame = MainLayout::layoutFrame (getWidth(), getHeight(), toolbar.getTabStripWidth(), pageShown, noticeBar.isVisible());
+
+    header.setBounds (frame.header);
+    toolbar.setBounds (frame.toolbar);
+    footer.setBounds (frame.footer);
+    noticeBar.setBounds (frame.notice);
+    lightbox.setBounds (getLocalBounds());
+
+    if (pageShown)
+    {
+        const auto& navigation = model.getNavigation();
+        const auto isProductPage = page == Navigation::Page::product;
+        toolbar.showPageControls (isProductPage, isProductPage && navigation.isPageFromProfile(),
+                                  isProductPage ? GridRules::positionText (model.getFilteredIndices(), model.getProductCount(),
+                                                                           navigation.getOpenProduct())
+                                                : juce::String());
+    }
+    else
+    {
+        toolbar.showGridControls (frame.narrowToolbar);
+    }
+
+    gridViewport.setBounds (frame.gridViewport);
+    pageViewport.setBounds (frame.pageViewport);
+    profileViewport.setBounds (frame.pageViewport);
+    layOutGrid();
+
+    const auto pageWidth = juce::jmax (0, frame.pageViewport.getWidth() - MainLayout::scrollBarThickness);
+    if (page == Navigation::Page::product)
+        productPage.layout (pageWidth);
+    if (page == Navigation::Page::profile)
+        profilePage.layOutForWidth (pageWidth);
+}
+
+bool HubComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const auto code = key.getKeyCode();
+    const bool escape = code == juce::KeyPress::escapeKey;
+    const bool back = code == juce::KeyPress::backspaceKey;
+    const int step = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? +1 : 0;
+
+    if (lightbox.isVisible())
+    {
+        if (escape)
+            lightbox.hide();
+        else if (step != 0)
+            lightbox.step (step);
+        return escape || step != 0;
+    }
+
+    switch (model.getNavigation().getPage())
+    {
+        case Navigation::Page::product:
+            if (escape || back)
+                model.closeProduct();
+            else if (step != 0)
+                model.stepProduct (step);
+            return escape || back || step != 0;
+
+        case Navigation::Page::profile:
+            if (escape || back)
+                model.closeProfile();
+            return escape || back;
+
+        case Navigation::Page::grid:
+            break;
+    }
+    return false;
+}
+
+//==============================================================================
+void HubComponent::publishProducts()
+{
+    for (int i = 0; i < model.getProductCount(); ++i)
+        publishProduct (i);
+
+    updateToolbar();
+    layOutGrid();
+    if (model.getNavigation().isProfileShown())
+        fillProfile();
+}
+
+void HubComponent::publishProduct (int index)
+{
+    const auto* product = model.getProduct (index);
+    if (product == nullptr)
+        return;
+
+    const auto installed = model.installedOf (*product);
+    const auto progress = model.progressOf (index);
+    const bool busy = progress >= 0.0;
+    const auto status = model.statusOf (*product);
+
+    grid.setProductState (index, installed, busy, progress, status);
+    if (index == model.getStudioIndex())
+        grid.setStudioState (installed, busy, progress, status, model.getOwnedEditions(), model.getEditionPrices(),
+                             model.getStudioEditionLabel());
+    if (index == shownProductIndex)
+    {
+        productPage.setState (installed, busy, progress, status);
+        productPage.setOffers (model.offersFor (*product));
+    }
+}
+
+void HubComponent::updateToolbar()
+{
+    const auto state = GridRules::toolbarFor (model.getProductFacts(), model.getCatalog().developer, model.getJob().isWorking);
+    toolbar.setToolbar (state, model.getNavigation().getTab());
+    header.setInstallAll (state.installAll);
+    header.setRefreshEnabled (state.refreshEnabled);
+    toolbarShowsWork = model.getJob().isWorking;
+}
+
+void HubComponent::layOutGrid()
+{
+    const auto& navigation = model.getNavigation();
+    const auto contents = GridRules::gridContents (model.getCatalog().products, model.getProductFacts(), model.getStudioIndex(),
+                                                   navigation.getTab(), navigation.getSearchText());
+    grid.showContents (contents, gridViewport.getWidth(), gridViewport.getHeight());
+}
+
+void HubComponent::fillProfile()
+{
+    const auto& catalog = model.getCatalog();
+    std::map<juce::String, ProductStatus> statuses;
     for (auto& product : catalog.products)
-        if (product.kind == Catalog::Kind::daw)
-            return &product;
-    return nullptr;
+        statuses[product.id] = model.statusOf (product);
+
+    ProfileRows::ComputerFacts facts;
+    facts.computerName = SystemInfo::computerName();
+    facts.systemName = SystemInfo::systemName();
+    facts.pluginFolder = settings.places.vst3Folder.getFullPathName();
+    facts.studioFolder = settings.places.appsFolder.getFullPathName();
+    facts.studioEdition = model.getStudioEditionLabel();
+    facts.developerCatalog = catalog.developer;
+    facts.catalogVerified = catalog.verified;
+    facts.catalogSource = catalog.source;
+    facts.shopUrl = model.getShopAddresses().shop;
+    facts.lastChecked = juce::Time (model.getCatalogLoadedAt());
+    facts.hubVersion = settings.version;
+
+    profilePage.setInfo ({}, ProfileRows::computerRows (facts), catalog, model.getInstalled(), statuses);
+    profilePage.layOutForWidth (juce::jmax (0, profileViewport.getWidth() - MainLayout::scrollBarThickness));
 }
 
-void HubComponent::setStatus (const juce::String& text, bool isError)
+void HubComponent::showLightbox (int pictureIndex)
 {
-    statusText = text;
-    statusIsError = isError;
-    repaintFooter();
+    const auto index = model.getNavigation().getOpenProduct();
+    if (model.getProduct (index) == nullptr)
+        return;
+
+    lightbox.setBounds (getLocalBounds());
+    lightbox.show (model.getCatalog(), index, pictureIndex);
+    if (lightbox.isVisible())
+    {
+        lightbox.toFront (false);
+        noticeBar.toFront (false);
+        takeFocusIfInFront();
+    }
+}
+
+void HubComponent::explainSoon (int catalogIndex)
+{
+    if (const auto* product = model.getProduct (catalogIndex))
+        notices.flash (soonExplanation (*product, model.statusOf (*product)), Palette::amber, {}, 9000);
 }
 
 void HubComponent::notAvailableYet()
 {
-    setStatus ("This isn't available in this build yet", false);
+    model.setStatus ("This isn't available in this build yet", false);
+}
+
+void HubComponent::takeFocusIfInFront()
+{
+    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
+        grabKeyboardFocus();
 }
 
 //==============================================================================
-void HubComponent::timerCallback()
+void HubComponent::catalogReplaced()
 {
-    updateCardsForProgress();
+    const auto& catalog = model.getCatalog();
+    // The cards start blank; the scan that follows a new catalog fills them.
+    grid.setProducts (catalog.products, model.getStudioIndex(), catalog.source);
+    footer.setPlaces (settings.places.vst3Folder.getFullPathName(), catalog.developer);
+}
 
-    bool done = false;
-    juce::String result;
-    bool failed = false;
+void HubComponent::productsChanged()
+{
+    publishProducts();
+}
+
+void HubComponent::jobChanged()
+{
+    const auto& job = model.getJob();
+    publishProduct (job.productIndex);
+    if (toolbarShowsWork != job.isWorking)
+        updateToolbar();
+}
+
+void HubComponent::statusLineChanged()
+{
+    const auto& status = model.getStatusLine();
+    const auto& notice = model.getNotice();
+    footer.setStatus (status.text, status.isError, notice.isVisible() && notice.message == status.text);
+}
+
+void HubComponent::noticeChanged()
+{
+    const auto& notice = model.getNotice();
+    if (notice.isVisible())
+        noticeBar.show (notice.message, notice.colour, notice.actions);
+    else
+        noticeBar.hide();
+
+    resized();
+    statusLineChanged();
+}
+
+void HubComponent::navigationChanged()
+{
+    const auto& navigation = model.getNavigation();
+    const auto page = navigation.getPage();
+    const auto openIndex = navigation.getOpenProduct();
+
+    if (openIndex != shownProductIndex)
     {
-        const juce::ScopedLock lock (jobLock);
-        if (jobDone)
+        lightbox.hide();
+        shownProductIndex = openIndex;
+        if (const auto* product = model.getProduct (openIndex))
         {
-            jobDone = false;
-            done = true;
-            result = jobResult;
-            failed = jobFailed;
+            const auto progress = model.progressOf (openIndex);
+            productPage.show (model.getCatalog(), openIndex, model.installedOf (*product), progress >= 0.0, progress,
+                              model.statusOf (*product), model.offersFor (*product));
+            pageViewport.setViewPosition (0, 0);
+        }
+        else
+        {
+            productPage.clear();
         }
     }
 
-    if (done)
-    {
-        askingPermission = false;
-        flashMessage.clear();
-        rescanInstalled();
-        setStatus (result, failed);
-        updateNotice();
-    }
-    else if (askingPermission.exchange (false))
-    {
-        setStatus ("Asking the system for permission to make the changes...", false);
-    }
+    gridViewport.setVisible (page == Navigation::Page::grid);
+    pageViewport.setVisible (page == Navigation::Page::product);
+    profileViewport.setVisible (page == Navigation::Page::profile);
+    header.setProfileShown (page == Navigation::Page::profile);
+    if (page == Navigation::Page::profile)
+        fillProfile();
+
+    updateToolbar();
+    resized();
+    if (page == Navigation::Page::profile)
+        profileViewport.setViewPosition (0, navigation.getProfileScroll());
+    repaint();
+
+    if (page != Navigation::Page::grid)
+        takeFocusIfInFront();
+}
+
+void HubComponent::studioOpeningChanged()
+{
+    grid.setStudioOpening (model.isStudioOpening());
+}
+
+void HubComponent::timerCallback()
+{
+    installFlow.poll();
 }

@@ -1,115 +1,141 @@
-// What the install, update and remove buttons mean, the questions asked before, and
-// handing the job to the worker.
-
-#include "hub/HubComponent.h"
+#include "hub/InstallFlow.h"
 
 #include "install/JobTexts.h"
-#include "local/StudioEditions.h"
-#include "local/Versions.h"
-#include "views/Dialogs.h"
+#include "local/BulkSelection.h"
 
-void HubComponent::installProduct (int catalogIndex)
+InstallFlow::InstallFlow (HubModel& modelToChange, CatalogFlow& catalog, Notices& noticesToClear, InstallWorker::Steps steps,
+                          Questions questionsToAsk, std::function<juce::String()> findOpenSoftware)
+    : model (modelToChange),
+      catalogFlow (catalog),
+      notices (noticesToClear),
+      questions (std::move (questionsToAsk)),
+      findOpenMusicSoftware (std::move (findOpenSoftware)),
+      worker (std::move (steps))
 {
-    if (catalogIndex >= 0 && catalogIndex < (int) catalog.products.size())
+}
+
+void InstallFlow::install (int catalogIndex)
+{
+    if (model.getProduct (catalogIndex) != nullptr)
         confirmThenStart ({ true, { catalogIndex } });
 }
 
-void HubComponent::confirmRemove (int catalogIndex)
+void InstallFlow::remove (int catalogIndex)
 {
-    if (catalogIndex < 0 || catalogIndex >= (int) catalog.products.size() || working)
+    const auto* product = model.getProduct (catalogIndex);
+    if (product == nullptr || isWorking())
         return;
 
-    const auto& product = catalog.products[(size_t) catalogIndex];
-    Dialogs::askToConfirm ("Remove " + product.name + "?", JobTexts::removeQuestion (product.name, product.free),
-                           { "Remove", "Cancel" }, *this,
-                           [this, catalogIndex] { confirmThenStart ({ false, { catalogIndex } }); });
+    questions.ask ("Remove " + product->name + "?", JobTexts::removeQuestion (product->name, product->free),
+                   { "Remove", "Cancel" }, [this, catalogIndex] { confirmThenStart ({ false, { catalogIndex } }); });
 }
 
-void HubComponent::confirmInstall (const Job& job, const juce::String& label)
+void InstallFlow::installAll()
+{
+    const auto selection = BulkSelection::installAll (model.getProductFacts()).all();
+    const auto count = (int) selection.size();
+    if (count > 0)
+        confirmInstall ({ true, selection }, juce::String (count) + (count == 1 ? " plugin" : " plugins"));
+}
+
+void InstallFlow::installAllFree()
+{
+    const auto selection = BulkSelection::installAllFree (model.getProductFacts()).all();
+    const auto count = (int) selection.size();
+    if (count == 0)
+        model.setStatus ("Every free plugin is already installed", false);
+    else
+        confirmInstall ({ true, selection }, juce::String (count) + (count == 1 ? " free plugin" : " free plugins"));
+}
+
+void InstallFlow::updateAll()
+{
+    const auto selection = BulkSelection::updateAll (model.getProductFacts()).all();
+    if (! selection.empty())
+        confirmThenStart ({ true, selection });
+}
+
+void InstallFlow::confirmInstall (const Job& job, const juce::String& label)
 {
     juce::StringArray names;
     for (auto index : job.products)
-        names.add (catalog.products[(size_t) index].name);
+        names.add (model.getProduct (index)->name);
 
-    Dialogs::askToConfirm ("Install " + label + "?", JobTexts::installQuestion (names), { "Install", "Cancel" }, *this,
-                           [this, job] { confirmThenStart (job); });
+    questions.ask ("Install " + label + "?", JobTexts::installQuestion (names), { "Install", "Cancel" },
+                   [this, job] { confirmThenStart (job); });
 }
 
-void HubComponent::installAll()
+void InstallFlow::confirmThenStart (Job job)
 {
-    Job job { true, {} };
-    for (size_t i = 0; i < catalog.products.size(); ++i)
-    {
-        const auto& product = catalog.products[i];
-        const auto entry = installed[product.id];
-        if (! product.isApp() && (! entry.present || updateAvailable (product, entry)) && isInstallable (product))
-            job.products.push_back ((int) i);
-    }
-    if (! job.products.empty())
-        confirmInstall (job, juce::String ((int) job.products.size()) + (job.products.size() == 1 ? " plugin" : " plugins"));
-}
-
-void HubComponent::installAllFree()
-{
-    Job job { true, {} };
-    for (size_t i = 0; i < catalog.products.size(); ++i)
-        if (catalog.products[i].free && ! installed[catalog.products[i].id].present)
-            job.products.push_back ((int) i);
-
-    if (job.products.empty())
-        setStatus ("Every free plugin is already installed", false);
-    else
-        confirmInstall (job, juce::String ((int) job.products.size()) + (job.products.size() == 1 ? " free plugin" : " free plugins"));
-}
-
-void HubComponent::updateAll()
-{
-    Job job { true, {} };
-    for (size_t i = 0; i < catalog.products.size(); ++i)
-    {
-        const auto& product = catalog.products[i];
-        if (updateAvailable (product, installed[product.id]) && isInstallable (product))
-            job.products.push_back ((int) i);
-    }
-    if (! job.products.empty())
-        confirmThenStart (job);
-}
-
-void HubComponent::confirmThenStart (Job job)
-{
-    if (working)
+    if (isWorking())
         return;
 
     // An install can only hold what this user may have and this computer has a package for.
-    if (job.install)
-        job.products.erase (std::remove_if (job.products.begin(), job.products.end(),
-                                            [this] (int index) { return ! isInstallable (catalog.products[(size_t) index]); }),
-                            job.products.end());
+    auto& products = job.products;
+    products.erase (std::remove_if (products.begin(), products.end(),
+                                    [this, &job] (int index) {
+                                        const auto* product = model.getProduct (index);
+                                        return product == nullptr || (job.install && ! model.isInstallable (*product));
+                                    }),
+                    products.end());
 
-    if (job.products.empty())
+    if (products.empty())
     {
-        setStatus ("Nothing to install: what's left is bought in the shop first", false);
+        model.setStatus ("Nothing to install: what's left is bought in the shop first", false);
         return;
     }
 
-    checkRunningHostsThenStart (job);
+    const auto host = findOpenMusicSoftware();
+    if (host.isEmpty())
+    {
+        startJob (job);
+        return;
+    }
+
+    questions.warn (host + " is open",
+                    "Plugins " + host + " has loaded can't be replaced while it runs. "
+                        "Close it first, or carry on for plugins it isn't using.",
+                    { "Carry on", "Cancel" },
+                    [this, job] {
+                        // Another job may have begun while the question was open.
+                        if (! isWorking())
+                            startJob (job);
+                    });
 }
 
-void HubComponent::startJob (const Job& job)
+void InstallFlow::startJob (const Job& job)
 {
+    InstallWorker::Task task;
+    task.install = job.install;
+    for (auto index : job.products)
+        task.products.push_back ({ index, *model.getProduct (index) });
+    task.catalogSource = model.getCatalog().source;
+    task.shop = model.getShopAddresses();
+    task.studioEdition = model.getStudioEditionLabel();
+
+    if (! worker.start (std::move (task)))
+        return;
+
+    model.setJob ({ true, -1, -1.0 });
+    model.setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
+}
+
+void InstallFlow::poll()
+{
+    if (auto result = worker.takeResult())
     {
-        const juce::ScopedLock lock (jobLock);
-        pendingJob = job;
-        // The worker must not read the message thread's account state while it runs.
-        pendingJob->studioEdition = studioEditionLabel (ownedEditions);
-    }
-    working = true;
-    {
-        const juce::ScopedLock lock (jobLock);
-        jobDone = false;
+        worker.takeAskingPermission();
+        model.setJob ({});
+        notices.clearFlash();
+        catalogFlow.rescan();
+        model.setStatus (result->text, result->failed);
+        return;
     }
 
-    setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
-    updateToolbar();
-    notify();
+    const auto progress = worker.getProgress();
+    if (progress.isWorking)
+        model.setJob ({ true, progress.productIndex, progress.productIndex >= 0 ? (double) progress.value : -1.0 });
+
+    if (worker.takeAskingPermission())
+        model.setStatus ("Asking the system for permission to make the changes...", false);
 }

@@ -1,96 +1,123 @@
-// The install worker thread "Hub installer": downloads, checks and unpacks each product of
-// a job, then applies the changes (in this process in test mode or as root, otherwise
-// through the elevated apply step) and leaves one result for the timer to show.
+#include "hub/InstallWorker.h"
 
-#include "hub/HubComponent.h"
+#include "install/JobTexts.h"
 
-#include "install/ApplyJob.h"
-#include "install/ElevatedApply.h"
-#include "install/PackageDownload.h"
-#include "install/TrustedSource.h"
-#include "local/StudioEditions.h"
-#include "platform/Folders.h"
-#include "platform/UserIdentity.h"
-
-void HubComponent::run()
+namespace
 {
-    while (! threadShouldExit())
+    constexpr int stopTimeoutMs = 10000;
+
+    JobEntry entryFor (const Catalog::Product& product, bool install)
     {
-        std::optional<Job> job;
-        {
-            const juce::ScopedLock lock (jobLock);
-            std::swap (job, pendingJob);
-        }
-
-        if (! job.has_value())
-        {
-            wait (-1);
-            continue;
-        }
-
-        runJob (*job);
-    }
-}
-
-void HubComponent::runJob (const Job& job)
-{
-    juce::String error;
-    const auto& products = catalog.products;  // a load never runs while `working` is set
-    const auto label = job.products.size() == 1 && job.products[0] >= 0 && job.products[0] < (int) products.size()
-                           ? products[(size_t) job.products[0]].name
-                           : juce::String();
-    int appEntries = 0;
-    std::vector<JobEntry> entries;
-
-    for (auto index : job.products)
-    {
-        if (index < 0 || index >= (int) products.size() || threadShouldExit())
-            continue;
-
-        const auto& product = products[(size_t) index];
-        workingIndex = index;
-        progress = 0.0f;
-
         JobEntry entry;
+        entry.action = install ? "install" : "remove";
         entry.product = product.id;
         entry.version = product.version;
         entry.bundle = product.bundle;
         entry.app = product.appFolder;
         entry.exe = product.localExe();
         entry.replaces = product.replaces;
+        return entry;
+    }
+}
 
-        if (job.install)
+InstallWorker::InstallWorker (Steps stepsToRun)
+    : juce::Thread ("Hub installer"), steps (std::move (stepsToRun))
+{
+    startThread();
+}
+
+InstallWorker::~InstallWorker()
+{
+    stop (stopTimeoutMs);
+}
+
+bool InstallWorker::start (Task task)
+{
+    {
+        const juce::ScopedLock scope (lock);
+        if (working)
+            return false;
+        working = true;
+        pending = std::move (task);
+    }
+    notify();
+    return true;
+}
+
+InstallWorker::Progress InstallWorker::getProgress() const noexcept
+{
+    return { working, workingIndex, progress };
+}
+
+std::optional<InstallWorker::Result> InstallWorker::takeResult()
+{
+    const juce::ScopedLock scope (lock);
+    std::optional<Result> taken;
+    std::swap (taken, result);
+    return taken;
+}
+
+void InstallWorker::stop (int timeoutMs)
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (timeoutMs);
+}
+
+void InstallWorker::run()
+{
+    while (! threadShouldExit())
+    {
+        std::optional<Task> task;
         {
-            // A shop package is fetched from the shop with the account's token.
-            juce::String shopUrl, shopHeader;
-            if (product.localPackage().url.startsWith ("shop:"))
-            {
-                const juce::ScopedLock lock (shopLock);
-                if (shopClient != nullptr && accessToken.isNotEmpty())
-                {
-                    shopUrl = shopClient->resolve (product.localPackage().url.replace ("{edition}", studioEditionWord (job.studioEdition)));
-                    shopHeader = "Authorization: Bearer " + accessToken;
-                }
-                if (shopHeader.isEmpty())
-                {
-                    error = "Sign in to install " + product.name;
-                    break;
-                }
-            }
+            const juce::ScopedLock scope (lock);
+            std::swap (task, pending);
+        }
 
-            const auto download = downloadPackage (catalog.source, product, [this] (float value) { progress = value; },
-                                                   shopUrl, shopHeader, [this] { return threadShouldExit(); });
+        if (! task.has_value())
+        {
+            wait (-1);
+            continue;
+        }
+
+        auto finished = runTask (*task);
+
+        // The result and the end of the job appear together, so whoever sees the worker
+        // idle also finds its result.
+        const juce::ScopedLock scope (lock);
+        result = std::move (finished);
+        workingIndex = -1;
+        progress = -1.0f;
+        working = false;
+    }
+}
+
+InstallWorker::Result InstallWorker::runTask (const Task& task)
+{
+    juce::String error;
+    int appEntries = 0;
+    std::vector<JobEntry> entries;
+    const auto onProgress = [this] (float value) { progress = value; };
+    const auto shouldStop = [this] { return threadShouldExit(); };
+
+    for (const auto& [catalogIndex, product] : task.products)
+    {
+        if (threadShouldExit())
+            break;
+
+        workingIndex = catalogIndex;
+        progress = 0.0f;
+        auto entry = entryFor (product, task.install);
+
+        if (task.install)
+        {
+            const auto download = steps.download (task, product, onProgress, shouldStop);
             if (download.error.isNotEmpty())
             {
                 error = download.error;
                 break;
             }
-            entry.action = "install";
             entry.from = download.from;
-        }
-        else
-        {
-            entry.action = "remove";
         }
 
         if (entry.isAppEntry())
@@ -104,40 +131,17 @@ void HubComponent::runJob (const Job& job)
     if (error.isEmpty() && threadShouldExit())
         error = "The Hub is closing";
 
-    if (error.isEmpty())
+    if (error.isEmpty() && ! entries.empty())
     {
         askingPermission = true;
-        if (! entries.empty())
-        {
-            if (Folders::hasVst3Override() || UserIdentity::isAdministrator())
-                error = applyJobEntries (entries, TrustedSource::ofInvokingUser());
-            else
-                error = applyElevated (entries, Folders::hubTempFolder(),
-                                       juce::File::getSpecialLocation (juce::File::currentExecutableFile));
-        }
+        error = steps.apply (entries);
     }
 
-    juce::String result = error;
-    if (error.isEmpty())
-    {
-        const int count = (int) entries.size();
-        result = (job.install ? "Installed " : "Removed ")
-                 + (label.isNotEmpty() ? label : juce::String (count) + (count == 1 ? " product" : " products"));
-        if (job.install && appEntries > 0)
-            result << ". Studio is in the applications menu, or open it from here";
-        if (appEntries < count)
-            result << ". Rescan plugins in your music software to see the change";
-    }
+    steps.cleanUp();
 
-    Folders::hubTempFolder().deleteRecursively();
+    if (error.isNotEmpty())
+        return { error, true };
 
-    {
-        const juce::ScopedLock lock (jobLock);
-        jobResult = result;
-        jobFailed = error.isNotEmpty();
-        jobDone = true;
-    }
-    workingIndex = -1;
-    progress = -1.0f;
-    working = false;
+    const auto label = task.products.size() == 1 ? task.products.front().product.name : juce::String();
+    return { JobTexts::finished (task.install, label, (int) entries.size(), appEntries), false };
 }

@@ -1,25 +1,37 @@
-// Moving between the grid, a product page, the profile page and the lightbox.
+#include "hub/Navigation.h"
 
-#include "hub/HubComponent.h"
-
-#include "views/MainLayout.h"
-
-void HubComponent::takeFocusIfInFront()
+Navigation::Page Navigation::getPage() const noexcept
 {
-    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused())
-        grabKeyboardFocus();
+    if (openProductIndex >= 0)
+        return Page::product;
+    return profileShown ? Page::profile : Page::grid;
 }
 
-void HubComponent::openProduct (int catalogIndex)
+bool Navigation::setTab (int newTab)
 {
-    if (catalogIndex < 0 || catalogIndex >= (int) catalog.products.size())
-        return;
+    if (newTab == tab || newTab < 0 || newTab >= GridRules::tabCount)
+        return false;
+    tab = newTab;
+    return true;
+}
+
+bool Navigation::setSearchText (const juce::String& newText)
+{
+    if (newText == searchText)
+        return false;
+    searchText = newText;
+    return true;
+}
+
+bool Navigation::openProduct (int index, int productCount, int profileScrollNow)
+{
+    if (index < 0 || index >= productCount)
+        return false;
 
     if (profileShown)
     {
-        profileScroll = profileViewport.getViewPositionY();
+        profileScroll = profileScrollNow;
         profileShown = false;
-        profileButton.setToggleState (false, juce::dontSendNotification);
         pageFromProfile = true;
     }
     else if (openProductIndex < 0)
@@ -27,143 +39,48 @@ void HubComponent::openProduct (int catalogIndex)
         pageFromProfile = false;
     }
 
-    openProductIndex = catalogIndex;
-    const auto& product = catalog.products[(size_t) catalogIndex];
-    const bool busy = workingIndex == catalogIndex;
-    productPage.show (catalog, catalogIndex, installed[product.id], busy, busy ? (double) progress : -1.0,
-                      statusOf (product), offersFor (product));
-
-    lightbox.hide();
-    gridViewport.setVisible (false);
-    profileViewport.setVisible (false);
-    pageViewport.setVisible (true);
-    pageViewport.setViewPosition (0, 0);
-    resized();
-    repaint();
-    takeFocusIfInFront();
+    openProductIndex = index;
+    return true;
 }
 
-void HubComponent::openProduct (const juce::String& productId)
-{
-    openProduct (indexOfProduct (productId));
-}
-
-void HubComponent::closeProduct()
+bool Navigation::closeProduct()
 {
     if (openProductIndex < 0)
-        return;
+        return false;
 
     openProductIndex = -1;
-    lightbox.hide();
-    pageViewport.setVisible (false);
-    productPage.clear();
-
-    if (pageFromProfile)
-    {
-        pageFromProfile = false;
-        openProfile();
-        profileViewport.setViewPosition (0, profileScroll);
-        return;
-    }
-
-    gridViewport.setVisible (true);
-    resized();
-    repaint();
+    profileShown = pageFromProfile;
+    pageFromProfile = false;
+    return true;
 }
 
-void HubComponent::openProfile()
+bool Navigation::leaveProductPage()
 {
-    if (openProductIndex >= 0)
-    {
-        pageFromProfile = false;
-        closeProduct();
-    }
-
-    profileShown = true;
-    gridViewport.setVisible (false);
-    profileViewport.setVisible (true);
-    profileButton.setToggleState (true, juce::dontSendNotification);
-    refreshProfile();
-    resized();
-    profileViewport.setViewPosition (0, 0);
-    repaint();
-    takeFocusIfInFront();
+    pageFromProfile = false;
+    return closeProduct();
 }
 
-void HubComponent::closeProfile()
+bool Navigation::openProfile()
+{
+    // Asked again while it is shown, the profile starts from its top once more.
+    openProductIndex = -1;
+    pageFromProfile = false;
+    profileShown = true;
+    profileScroll = 0;
+    return true;
+}
+
+bool Navigation::closeProfile()
 {
     if (! profileShown)
-        return;
-
+        return false;
     profileShown = false;
-    profileViewport.setVisible (false);
-    gridViewport.setVisible (true);
-    profileButton.setToggleState (false, juce::dontSendNotification);
-    resized();
-    repaint();
+    return true;
 }
 
-void HubComponent::stepProduct (int delta)
+int Navigation::stepTarget (int delta, const std::vector<int>& shownIndices, int productCount) const
 {
     if (openProductIndex < 0)
-        return;
-    openProduct (GridRules::stepProduct (filteredIndices, (int) catalog.products.size(), openProductIndex, delta));
-}
-
-void HubComponent::showLightbox (int pictureIndex)
-{
-    if (openProductIndex < 0)
-        return;
-    lightbox.setBounds (getLocalBounds());
-    lightbox.show (catalog, openProductIndex, pictureIndex);
-    if (lightbox.isVisible())
-    {
-        lightbox.toFront (false);
-        noticeBar.toFront (false);
-        takeFocusIfInFront();
-    }
-}
-
-bool HubComponent::enlargePicture (int pictureIndex)
-{
-    if (openProductIndex < 0 || pictureIndex < 0
-        || pictureIndex >= (int) catalog.products[(size_t) openProductIndex].pictures.size())
-        return false;
-    showLightbox (pictureIndex);
-    return lightbox.isVisible();
-}
-
-bool HubComponent::keyPressed (const juce::KeyPress& key)
-{
-    if (key.getModifiers().isAnyModifierKeyDown())
-        return false;
-
-    const auto code = key.getKeyCode();
-    const bool escape = code == juce::KeyPress::escapeKey;
-    const bool back = code == juce::KeyPress::backspaceKey;
-    const bool left = code == juce::KeyPress::leftKey;
-    const bool right = code == juce::KeyPress::rightKey;
-
-    if (lightbox.isVisible())
-    {
-        if (escape) { lightbox.hide(); return true; }
-        if (left)   { lightbox.step (-1); return true; }
-        if (right)  { lightbox.step (+1); return true; }
-        return false;
-    }
-
-    if (openProductIndex >= 0)
-    {
-        if (escape || back) { closeProduct(); return true; }
-        if (left)           { stepProduct (-1); return true; }
-        if (right)          { stepProduct (+1); return true; }
-        return false;
-    }
-
-    if (profileShown && (escape || back))
-    {
-        closeProfile();
-        return true;
-    }
-    return false;
+        return openProductIndex;
+    return GridRules::stepProduct (shownIndices, productCount, openProductIndex, delta);
 }

@@ -29,4 +29,15 @@ juce::String working (bool install, int productCount)
         return "Removing...";
     return "Installing " + juce::String (productCount) + (productCount == 1 ? " product..." : " products...");
 }
+
+juce::String finished (bool install, const juce::String& label, int productCount, int appCount)
+{
+    auto text = (install ? "Installed " : "Removed ")
+                + (label.isNotEmpty() ? label : juce::String (productCount) + (productCount == 1 ? " product" : " products"));
+    if (install && appCount > 0)
+        text << ". Studio is in the applications menu, or open it from here";
+    if (appCount < productCount)
+        text << ". Rescan plugins in your music software to see the change";
+    return text;
+}
 }

@@ -14,4 +14,9 @@ namespace JobTexts
 
     /** "Installing 1 product...", "Installing 3 products..." or "Removing...". */
     juce::String working (bool install, int productCount);
+
+    /** What a job that succeeded says: "Installed " or "Removed ", then `label` (the one
+        product's name) or the count of products, then where the Studio is when the job
+        installed it (`appCount` app entries), then the advice to rescan when plugins changed. */
+    juce::String finished (bool install, const juce::String& label, int productCount, int appCount);
 }

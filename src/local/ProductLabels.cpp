@@ -141,3 +141,13 @@ juce::String installedLine (const Catalog::Product& product, const InstalledProd
 
     return "Installed " + version;
 }
+
+juce::String soonExplanation (const Catalog::Product& product, const ProductStatus& status)
+{
+    if (isSoon (product))
+        return product.name + " isn't out yet: it comes with a later update of the Hub.";
+    if (isForTesters (product) && ! status.tester && ! status.owned)
+        return product.kind == Catalog::Kind::daw ? product.name + " opens to everyone early in 2027."
+                                                  : product.name + " is in testing: it opens to everyone at its launch.";
+    return product.name + " goes on sale when the shop opens.";
+}

@@ -50,3 +50,8 @@ struct ButtonState
 /** The line under a card's title and on the product page: "Not installed", "Installed
     under its old name", or "Installed " + version (+ ", " + catalog version + " is out"). */
 [[nodiscard]] juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed);
+
+/** Why a product can't be had yet, for the notice its SOON or testers-only button raises:
+    it isn't out, it is in testing (the Studio opens to everyone early in 2027), or it goes on
+    sale when the shop opens. */
+[[nodiscard]] juce::String soonExplanation (const Catalog::Product& product, const ProductStatus& status);

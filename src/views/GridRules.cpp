@@ -51,9 +51,6 @@ juce::String emptyMessage (int tab, const juce::String& searchText)
 Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working)
 {
     int counts[tabCount] = {};
-    int notPresentInstallable = 0, freeOfThose = 0;
-    bool ownsAPaidPlugin = false;
-
     for (auto& facts : products)
     {
         ++counts[all];
@@ -61,40 +58,33 @@ Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCat
         if (facts.kind == Catalog::Kind::songwriting) ++counts[songwriting];
         if (facts.kind == Catalog::Kind::effect)      ++counts[effects];
         if (facts.present)                            ++counts[installedTab];
-        if (facts.updateAvailable && facts.installable) ++counts[updates];
-
-        if (facts.isPlugin)
-        {
-            if (! facts.present && facts.installable)
-            {
-                ++notPresentInstallable;
-                if (facts.free)
-                    ++freeOfThose;
-            }
-            if (! facts.free && facts.owned)
-                ownsAPaidPlugin = true;
-        }
     }
+
+    const auto everything = BulkSelection::installAll (products);
+    const auto free = BulkSelection::installAllFree (products);
+    const auto outdated = BulkSelection::updateAll (products);
+    counts[updates] = (int) outdated.updates.size();
 
     Toolbar toolbar;
     for (int tab = 0; tab < tabCount; ++tab)
         toolbar.tabTexts.add (tabLabel (tab) + "  " + juce::String (counts[tab]));
 
-    const int f = notPresentInstallable, x = freeOfThose, k = counts[updates];
-
+    const int missing = (int) everything.missing.size(), outOfDate = (int) everything.updates.size();
     auto& installAll = toolbar.installAll;
-    installAll.visible = (developerCatalog || ownsAPaidPlugin) && f + k > 0;
+    installAll.visible = BulkSelection::offersInstallAll (products, developerCatalog) && ! everything.isEmpty();
     installAll.text = "INSTALL ALL";
-    installAll.tooltip = "Installs the plugins you have that aren't on this computer (" + juce::String (f)
-                         + ", free and bought) and updates the old ones (" + juce::String (k) + "), with one admin prompt";
-    installAll.toggled = f + k > 0;
-    installAll.enabled = f + k > 0 && ! working;
+    installAll.tooltip = "Installs the plugins you have that aren't on this computer (" + juce::String (missing)
+                         + ", free and bought) and updates the old ones (" + juce::String (outOfDate) + "), with one admin prompt";
+    installAll.toggled = ! everything.isEmpty();
+    installAll.enabled = ! everything.isEmpty() && ! working;
 
+    const int k = counts[updates];
     auto& updateAll = toolbar.updateAll;
     updateAll.text = k > 0 ? "UPDATE ALL (" + juce::String (k) + ")" : juce::String ("UP TO DATE");
     updateAll.toggled = k > 0;
     updateAll.enabled = k > 0 && ! working;
 
+    const int x = (int) free.missing.size();
     auto& installAllFree = toolbar.installAllFree;
     installAllFree.text = x > 0 ? "INSTALL ALL FREE" : "FREE PLUGINS INSTALLED";
     installAllFree.tooltip = x > 0 ? "Installs the " + juce::String (x) + " free plugins that aren't here yet; no account needed"
@@ -104,6 +94,33 @@ Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCat
 
     toolbar.refreshEnabled = ! working;
     return toolbar;
+}
+
+std::vector<int> filteredIndices (const std::vector<Catalog::Product>& products, const std::vector<ProductFacts>& facts,
+                                  int tab, const juce::String& searchText)
+{
+    std::vector<int> indices;
+    for (size_t i = 0; i < products.size() && i < facts.size(); ++i)
+        if (matchesFilter (products[i], facts[i], tab, searchText))
+            indices.push_back ((int) i);
+    return indices;
+}
+
+GridContents gridContents (const std::vector<Catalog::Product>& products, const std::vector<ProductFacts>& facts,
+                           int studioIndex, int tab, const juce::String& searchText)
+{
+    GridContents contents;
+    for (auto index : filteredIndices (products, facts, tab, searchText))
+    {
+        if (index == studioIndex)
+            contents.studioShown = tab == all || tab == installedTab || tab == updates;
+        else if (products[(size_t) index].kind != Catalog::Kind::daw)
+            contents.cards.push_back (index);
+    }
+
+    if (contents.cards.empty() && ! contents.studioShown)
+        contents.emptyMessage = emptyMessage (tab, searchText);
+    return contents;
 }
 
 int stepProduct (const std::vector<int>& shownIndices, int productCount, int openIndex, int delta)

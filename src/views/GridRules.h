@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogModel.h"
+#include "local/BulkSelection.h"
 
 #include <vector>
 
@@ -22,17 +23,7 @@ namespace GridRules
     /** "ALL", "INSTRUMENTS", "SONGWRITING", "EFFECTS", "INSTALLED", "UPDATES". */
     juce::String tabLabel (int tab);
 
-    /** What the rules need to know about one product, derived by the controller. */
-    struct ProductFacts
-    {
-        Catalog::Kind kind = Catalog::Kind::instrument;
-        bool present = false;
-        bool updateAvailable = false;
-        bool installable = false;
-        bool free = false;
-        bool owned = false;
-        bool isPlugin = true;  // no app folder
-    };
+    using ProductFacts = BulkSelection::ProductFacts;
 
     /** The search text (trimmed, any letter case) occurs in the name, tagline, family or
         description, and the tab admits the product. */
@@ -56,7 +47,26 @@ namespace GridRules
         bool refreshEnabled = true;
     };
 
+    /** The tabs' counts and the bulk buttons; the buttons count what the bulk selections pick. */
     Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working);
+
+    /** The catalog indices that pass `matchesFilter` for the tab and search, in catalog order. */
+    std::vector<int> filteredIndices (const std::vector<Catalog::Product>& products, const std::vector<ProductFacts>& facts,
+                                      int tab, const juce::String& searchText);
+
+    /** What the grid shows for a tab and a search. */
+    struct GridContents
+    {
+        std::vector<int> cards;     // catalog indices of the product cards shown, in catalog order
+        bool studioShown = false;   // the Studio card
+        juce::String emptyMessage;  // empty unless nothing at all is shown
+    };
+
+    /** The product cards whose products pass the filter (never one of the DAW kind: the
+        Studio card shows the Studio), and the Studio card (`studioIndex`, -1 for none) on the
+        All, Installed and Updates tabs when the Studio passes the filter. */
+    GridContents gridContents (const std::vector<Catalog::Product>& products, const std::vector<ProductFacts>& facts,
+                               int studioIndex, int tab, const juce::String& searchText);
 
     /** The catalog index `delta` steps away from `openIndex` among `shownIndices`
         (all products when the open one isn't shown), wrapping at both ends. */

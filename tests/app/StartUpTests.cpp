@@ -40,6 +40,13 @@ TEST (StartUp, DefaultCatalogSourcePrefersTheBuildsDeveloperCatalog)
 TEST (StartUp, StudioLaunchArgumentsNameTheNextPortAndTheOutputFolder)
 {
     EXPECT_EQ (StartUp::studioLaunchArguments (9000, juce::File ("/t")), "--port 9001 --out \"/t/studio-out\"");
+
+    // Each word reaches the Studio on its own, a folder with a space in it as one word.
+    const juce::File folder ("/tmp/run 1");
+    EXPECT_EQ (StartUp::studioLaunchWords (CommandLine::tokenize ("--test-folders x --port 9000"), folder),
+               juce::StringArray ({ "--port", "9001", "--out", "/tmp/run 1/studio-out" }));
+    EXPECT_TRUE (StartUp::studioLaunchWords (CommandLine::tokenize ("--port 9000"), folder).isEmpty()) << "no test mode";
+    EXPECT_TRUE (StartUp::studioLaunchWords (CommandLine::tokenize ("--test-folders x"), folder).isEmpty()) << "no port";
 }
 
 TEST (StartUp, TestFoldersMoveEveryPlaceIntoOneFolder)

@@ -69,12 +69,12 @@ TEST (EndToEndInstall, FreePluginsArriveTogetherAndUpdateTogether)
     HubSession session;
     ASSERT_TRUE (session.isReady()) << session.hubLog();
 
-    // The demo has seven free products; Sable Strings is for testers only, so the question
-    // names it but a guest's job leaves it out.
+    // The demo has seven free products; Sable Strings is for testers only, so a guest is
+    // neither asked about it nor given it.
     auto reply = session.command ("click Install all free");
     ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
     const auto dialog = session.waitForDialog();
-    ASSERT_TRUE (dialog.startsWith ("Install 7 free plugins?")) << dialog << session.report();
+    ASSERT_TRUE (dialog.startsWith ("Install 6 free plugins?")) << dialog << session.report();
     reply = session.command ("click Install @ dialog");
     ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
 

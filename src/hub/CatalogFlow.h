@@ -1,0 +1,29 @@
+#pragma once
+
+#include "hub/HubModel.h"
+#include "hub/HubSettings.h"
+
+/** Loading the catalog and scanning what is installed: replaces the model's catalog with a
+    freshly loaded one, chooses the shop addresses it names, and reports the result in the
+    status line. Message thread only; a load blocks it for the fetch. */
+class CatalogFlow final
+{
+public:
+    CatalogFlow (HubModel& modelToFill, const HubSettings& settings);
+
+    /** Leaves a product page, loads the catalog again, scans and reports "N VORN AUDIO
+        products" or the load's error. Refused without a word while a job runs: the job
+        works from the catalog's products. */
+    void load();
+
+    /** Looks at the disk again for every catalog product. */
+    void rescan();
+
+private:
+    HubModel& model;
+    const juce::String source;
+    const juce::String shopOverride, aiOverride, defaultShop, defaultAi;
+    const InstallFolders places;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogFlow)
+};

@@ -1,0 +1,164 @@
+#include "hub/HubModel.h"
+
+#include "local/Versions.h"
+
+void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop)
+{
+    catalog = std::move (newCatalog);
+    catalogLoadedAt = loadedAt;
+    shopAddresses = shop;
+    installed.clear();
+
+    studioIndex = -1;
+    for (int i = 0; i < getProductCount() && studioIndex < 0; ++i)
+        if (catalog.products[(size_t) i].kind == Catalog::Kind::daw)
+            studioIndex = i;
+
+    listeners.call ([] (Listener& listener) { listener.catalogReplaced(); });
+}
+
+void HubModel::setInstalled (InstalledMap newInstalled)
+{
+    installed = std::move (newInstalled);
+    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+}
+
+const Catalog::Product* HubModel::getProduct (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, getProductCount()) ? &catalog.products[(size_t) index] : nullptr;
+}
+
+int HubModel::indexOfProduct (const juce::String& productId) const
+{
+    for (int i = 0; i < getProductCount(); ++i)
+        if (catalog.products[(size_t) i].id == productId)
+            return i;
+    return -1;
+}
+
+InstalledProduct HubModel::installedOf (const Catalog::Product& product) const
+{
+    const auto found = installed.find (product.id);
+    return found != installed.end() ? found->second : InstalledProduct();
+}
+
+ProductStatus HubModel::statusOf (const Catalog::Product& product) const
+{
+    // Until someone can sign in there is no storefront: nothing is owned and the shop's
+    // prices are the catalog's.
+    return statusFor (product, catalog.developer, nullptr, false, false);
+}
+
+bool HubModel::isInstallable (const Catalog::Product& product) const
+{
+    return ::isInstallable (product, statusOf (product));
+}
+
+std::vector<BulkSelection::ProductFacts> HubModel::getProductFacts() const
+{
+    std::vector<BulkSelection::ProductFacts> facts;
+    facts.reserve (catalog.products.size());
+    for (const auto& product : catalog.products)
+    {
+        const auto entry = installedOf (product);
+        const auto status = statusOf (product);
+        BulkSelection::ProductFacts fact;
+        fact.kind = product.kind;
+        fact.present = entry.present;
+        fact.updateAvailable = updateAvailable (product, entry);
+        fact.installable = ::isInstallable (product, status);
+        fact.free = product.free;
+        fact.owned = status.owned;
+        fact.isPlugin = ! product.isApp();
+        facts.push_back (fact);
+    }
+    return facts;
+}
+
+juce::StringArray HubModel::getOwnedEditions() const
+{
+    const auto* studio = getStudioProduct();
+    return studio != nullptr ? ownedStudioEditions (*studio, nullptr) : juce::StringArray();
+}
+
+EditionPrices HubModel::getEditionPrices() const
+{
+    const auto* studio = getStudioProduct();
+    return studio != nullptr ? studioEditionPrices (*studio, nullptr) : EditionPrices();
+}
+
+juce::String HubModel::getStudioEditionLabel() const
+{
+    return studioEditionLabel (getOwnedEditions());
+}
+
+std::vector<EditionOffer> HubModel::offersFor (const Catalog::Product& product) const
+{
+    if (product.editions.empty())
+        return {};
+    return studioEditionOffers (product, statusOf (product), getOwnedEditions(), getEditionPrices());
+}
+
+//==============================================================================
+void HubModel::setJob (const Job& newJob)
+{
+    if (newJob == job)
+        return;
+    job = newJob;
+    listeners.call ([] (Listener& listener) { listener.jobChanged(); });
+}
+
+double HubModel::progressOf (int productIndex) const noexcept
+{
+    return job.isWorking && job.productIndex == productIndex && productIndex >= 0 ? job.progress : -1.0;
+}
+
+void HubModel::setStudioOpening (bool isStarting)
+{
+    if (isStarting == studioOpening)
+        return;
+    studioOpening = isStarting;
+    listeners.call ([] (Listener& listener) { listener.studioOpeningChanged(); });
+}
+
+void HubModel::setStatus (const juce::String& text, bool isError)
+{
+    statusLine = { text, isError };
+    listeners.call ([] (Listener& listener) { listener.statusLineChanged(); });
+}
+
+void HubModel::setNotice (Notice newNotice)
+{
+    notice = std::move (newNotice);
+    listeners.call ([] (Listener& listener) { listener.noticeChanged(); });
+}
+
+//==============================================================================
+void HubModel::setTab (int tab)                           { navigated (navigation.setTab (tab)); }
+void HubModel::setSearchText (const juce::String& text)   { navigated (navigation.setSearchText (text)); }
+void HubModel::openProduct (int index, int profileScrollNow)
+{
+    navigated (navigation.openProduct (index, getProductCount(), profileScrollNow));
+}
+void HubModel::closeProduct()                             { navigated (navigation.closeProduct()); }
+void HubModel::leaveProductPage()                         { navigated (navigation.leaveProductPage()); }
+void HubModel::openProfile()                              { navigated (navigation.openProfile()); }
+void HubModel::closeProfile()                             { navigated (navigation.closeProfile()); }
+
+void HubModel::stepProduct (int delta)
+{
+    const auto target = navigation.stepTarget (delta, getFilteredIndices(), getProductCount());
+    if (target != navigation.getOpenProduct())
+        openProduct (target, navigation.getProfileScroll());
+}
+
+std::vector<int> HubModel::getFilteredIndices() const
+{
+    return GridRules::filteredIndices (catalog.products, getProductFacts(), navigation.getTab(), navigation.getSearchText());
+}
+
+void HubModel::navigated (bool changed)
+{
+    if (changed)
+        listeners.call ([] (Listener& listener) { listener.navigationChanged(); });
+}

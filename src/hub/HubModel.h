@@ -1,0 +1,158 @@
+#pragma once
+
+#include "catalog/CatalogModel.h"
+#include "hub/Navigation.h"
+#include "local/BulkSelection.h"
+#include "local/InstalledProduct.h"
+#include "local/ProductStatus.h"
+#include "local/StudioEditions.h"
+#include "shop/ShopAddresses.h"
+#include "views/NoticeBar.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** Everything the window shows, in one place: the catalog, what is installed and every
+    status derived from the two, the running job's progress, the status line, the notice and
+    where the user is. Flows change it; the window listens and shows it. Every change tells
+    the listeners synchronously, and only when something really changed. Message thread only.
+*/
+class HubModel final
+{
+public:
+    /** Told about each kind of change; every method has an empty default. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** A new catalog: every view of a product is made again. */
+        virtual void catalogReplaced() {}
+        /** What is installed changed (and with it statuses, counts and buttons). */
+        virtual void productsChanged() {}
+        /** A job started or ended, or its product or progress moved. */
+        virtual void jobChanged() {}
+        virtual void statusLineChanged() {}
+        virtual void noticeChanged() {}
+        virtual void navigationChanged() {}
+        virtual void studioOpeningChanged() {}
+    };
+
+    /** The running job as the window shows it. */
+    struct Job
+    {
+        bool isWorking = false;
+        int productIndex = -1;   // the catalog product being worked on; -1 for none
+        double progress = -1.0;  // 0 to 1, or negative when there is none to show
+
+        bool operator== (const Job& other) const noexcept
+        {
+            return isWorking == other.isWorking && productIndex == other.productIndex && progress == other.progress;
+        }
+    };
+
+    /** The footer's status line. */
+    struct StatusLine
+    {
+        juce::String text;
+        bool isError = false;
+    };
+
+    /** What the notice bar shows; an empty message hides the bar. */
+    struct Notice
+    {
+        juce::String message;
+        juce::Colour colour;
+        std::vector<NoticeBar::Action> actions;
+
+        bool isVisible() const noexcept { return message.isNotEmpty(); }
+    };
+
+    HubModel() = default;
+
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+
+    //==============================================================================
+    /** Replaces the catalog, with when it was loaded (milliseconds since 1970) and the shop
+        addresses chosen for it. What was installed belongs to the old one and is dropped. */
+    void setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop);
+    void setInstalled (InstalledMap newInstalled);
+
+    const Catalog::Contents& getCatalog() const noexcept { return catalog; }
+    juce::int64 getCatalogLoadedAt() const noexcept { return catalogLoadedAt; }
+    const Shop::Addresses& getShopAddresses() const noexcept { return shopAddresses; }
+    const InstalledMap& getInstalled() const noexcept { return installed; }
+
+    int getProductCount() const noexcept { return (int) catalog.products.size(); }
+    /** The product at a catalog index, or nullptr outside the catalog. */
+    const Catalog::Product* getProduct (int index) const noexcept;
+    /** The catalog index of the first product with exactly this id, or -1. */
+    int indexOfProduct (const juce::String& productId) const;
+    /** The Studio: the catalog's first product of the DAW kind, which the Studio card shows
+        and every Studio action means. -1 or nullptr when the catalog has none. */
+    int getStudioIndex() const noexcept { return studioIndex; }
+    const Catalog::Product* getStudioProduct() const noexcept { return getProduct (studioIndex); }
+
+    InstalledProduct installedOf (const Catalog::Product& product) const;
+    ProductStatus statusOf (const Catalog::Product& product) const;
+    bool isInstallable (const Catalog::Product& product) const;
+    /** What every product is, in catalog order, for the toolbar, the filters and the bulk selections. */
+    std::vector<BulkSelection::ProductFacts> getProductFacts() const;
+
+    /** The Studio editions the account owns, their shop prices, the best owned edition's
+        name, and what is left to buy of a product with editions. */
+    juce::StringArray getOwnedEditions() const;
+    EditionPrices getEditionPrices() const;
+    juce::String getStudioEditionLabel() const;
+    std::vector<EditionOffer> offersFor (const Catalog::Product& product) const;
+
+    //==============================================================================
+    void setJob (const Job& newJob);
+    const Job& getJob() const noexcept { return job; }
+    /** The job's progress on this product, or negative when the job isn't working on it. */
+    double progressOf (int productIndex) const noexcept;
+
+    /** The Studio was just started and is still coming up. */
+    void setStudioOpening (bool isStarting);
+    bool isStudioOpening() const noexcept { return studioOpening; }
+
+    void setStatus (const juce::String& text, bool isError);
+    const StatusLine& getStatusLine() const noexcept { return statusLine; }
+
+    void setNotice (Notice newNotice);
+    const Notice& getNotice() const noexcept { return notice; }
+
+    //==============================================================================
+    const Navigation& getNavigation() const noexcept { return navigation; }
+    void setTab (int tab);
+    void setSearchText (const juce::String& text);
+    /** Opens a product's page; `profileScrollNow` is remembered when it leaves the profile. */
+    void openProduct (int index, int profileScrollNow);
+    void closeProduct();
+    void leaveProductPage();
+    void openProfile();
+    void closeProfile();
+    void stepProduct (int delta);
+
+    /** The catalog indices the tab and the search let through, in catalog order. */
+    std::vector<int> getFilteredIndices() const;
+
+private:
+    Catalog::Contents catalog;
+    juce::int64 catalogLoadedAt = 0;
+    Shop::Addresses shopAddresses;
+    int studioIndex = -1;
+    InstalledMap installed;
+    Job job;
+    bool studioOpening = false;
+    StatusLine statusLine;
+    Notice notice;
+    Navigation navigation;
+    juce::ListenerList<Listener> listeners;
+
+    void navigated (bool changed);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubModel)
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "local/InstalledScan.h"
+
+#include <juce_core/juce_core.h>
+
+/** Everything the windowed Hub is started with, decided once by the application at start-up
+    and handed to the controller, which passes each flow the part it needs. A plain value:
+    nothing below the application asks the command line or the environment again. */
+struct HubSettings
+{
+    /** Where catalogs are loaded from: a web address or a file path. */
+    juce::String catalogSource;
+
+    /** Shop and AI addresses given on the command line; empty when absent (the catalog's,
+        then the built-in ones apply). */
+    juce::String shopOverride, aiOverride;
+
+    /** The built-in shop and AI addresses, used when neither the command line nor the
+        catalog names one. */
+    juce::String defaultShop, defaultAi;
+
+    /** Test mode (`--test-folders`): every place below lies in the test folder, jobs are
+        applied in this process, and no music software on this computer can hold what is
+        installed there. */
+    bool isTestMode = false;
+
+    /** Where plugins and applications go and where the installed list lives. */
+    InstallFolders places;
+
+    /** The user's private work folder for downloads and job files. */
+    juce::File tempFolder;
+
+    /** The program started with administrator rights to apply a job (this executable). */
+    juce::File executable;
+
+    /** The words the Studio is started with, each on its own (no shell reads them). Empty
+        outside scripted test runs. */
+    juce::StringArray studioArguments;
+
+    /** The Hub's own version, as the build names it. */
+    juce::String version;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "hub/CatalogFlow.h"
+#include "hub/HubModel.h"
+#include "hub/InstallWorker.h"
+#include "hub/Notices.h"
+
+#include <functional>
+
+/** Installing, updating and removing, on the message thread: which products a button means,
+    the questions asked first, the warning while music software runs, handing the job to the
+    worker, and carrying its progress and result back into the model (`poll`, from the
+    window's heartbeat). One job at a time: a request while one runs is dropped. */
+class InstallFlow final
+{
+public:
+    /** One install (or update) or remove request: catalog indices, in the order given. */
+    struct Job
+    {
+        bool install = true;
+        std::vector<int> products;
+    };
+
+    /** How the flow talks to the user: a question before a change and a warning before
+        going on; each runs `onConfirmed` only when the user takes the first button. */
+    struct Questions
+    {
+        std::function<void (const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+                            std::function<void()> onConfirmed)> ask, warn;
+    };
+
+    /** @param findOpenMusicSoftware  the name of music software that runs now and may hold
+                                      plugins, or empty; never asked in test mode */
+    InstallFlow (HubModel& model, CatalogFlow& catalogFlow, Notices& notices, InstallWorker::Steps steps,
+                 Questions questions, std::function<juce::String()> findOpenMusicSoftware);
+
+    /** A card's, the Studio card's or the page's install or update: no question. */
+    void install (int catalogIndex);
+    /** REMOVE: asks first; nothing happens while a job runs. */
+    void remove (int catalogIndex);
+    void installAll();
+    void installAllFree();
+    void updateAll();
+
+    /** Drops the request while a job runs; otherwise keeps only what this user may install,
+        checks for running music software and starts the job. */
+    void confirmThenStart (Job job);
+
+    /** Moves the worker's progress into the model and reports a finished job. */
+    void poll();
+
+    /** From the start of a job until its result has been reported. */
+    bool isWorking() const noexcept { return model.getJob().isWorking; }
+
+    /** Stops the worker (a running download ends early), waiting up to `timeoutMs`. */
+    void stop (int timeoutMs) { worker.stop (timeoutMs); }
+
+private:
+    HubModel& model;
+    CatalogFlow& catalogFlow;
+    Notices& notices;
+    Questions questions;
+    std::function<juce::String()> findOpenMusicSoftware;
+    InstallWorker worker;
+
+    void confirmInstall (const Job& job, const juce::String& label);
+    void startJob (const Job& job);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallFlow)
+};
