@@ -32,6 +32,9 @@ void InstallFlow::remove (int catalogIndex)
 
 void InstallFlow::installAll()
 {
+    if (isWorking())
+        return;
+
     const auto selection = BulkSelection::installAll (model.getProductFacts()).all();
     const auto count = (int) selection.size();
     if (count > 0)
@@ -40,6 +43,9 @@ void InstallFlow::installAll()
 
 void InstallFlow::installAllFree()
 {
+    if (isWorking())
+        return;
+
     const auto selection = BulkSelection::installAllFree (model.getProductFacts()).all();
     const auto count = (int) selection.size();
     if (count == 0)

@@ -10,7 +10,8 @@
 /** Installing, updating and removing, on the message thread: which products a button means,
     the questions asked first, the warning while music software runs, handing the job to the
     worker, and carrying its progress and result back into the model (`poll`, from the
-    window's heartbeat). One job at a time: a request while one runs is dropped. */
+    window's heartbeat). One job at a time: a request while one runs is dropped without a
+    question or a message. */
 class InstallFlow final
 {
 public:

@@ -34,3 +34,18 @@ TEST (JobTexts, TheRemoveQuestionAndTheWorkingStatus)
     EXPECT_EQ (JobTexts::working (true, 7), "Installing 7 products...");
     EXPECT_EQ (JobTexts::working (false, 3), "Removing...");
 }
+
+TEST (JobTexts, FinishedJobsNameTheProductOrCountThemAndSayWhatNext)
+{
+    const std::pair<juce::String, juce::String> cases[] {
+        { JobTexts::finished (true, "Marlow", 1, 0), "Installed Marlow. Rescan plugins in your music software to see the change" },
+        { JobTexts::finished (true, {}, 3, 0), "Installed 3 products. Rescan plugins in your music software to see the change" },
+        { JobTexts::finished (true, "Elvarin Studio", 1, 1), "Installed Elvarin Studio. Studio is in the applications menu, or open it from here" },
+        { JobTexts::finished (true, {}, 2, 1), "Installed 2 products. Studio is in the applications menu, or open it from here. "
+                                               "Rescan plugins in your music software to see the change" },
+        { JobTexts::finished (false, "Elvarin Studio", 1, 1), "Removed Elvarin Studio" },
+        { JobTexts::finished (false, {}, 1, 0), "Removed 1 product. Rescan plugins in your music software to see the change" },
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ (actual, expected);
+}

@@ -273,3 +273,26 @@ INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
     LineCase { "version unknown, update", { true, false, "" }, "1.0.0", "Installed (version unknown), 1.0.0 is out" },
     LineCase { "version unknown, catalog 0", { true, false, "" }, "0.0.0", "Installed (version unknown)" }));
 }  // namespace
+
+TEST (SoonExplanation, SaysWhyAProductCantBeHadYet)
+{
+    auto product = LocalTestProducts::plugin ("aurora", "Aurora.vst3");
+    product.name = "Aurora";
+    ProductStatus guest;
+    ProductStatus tester;
+    tester.tester = true;
+
+    product.access = "soon";
+    EXPECT_EQ (soonExplanation (product, tester), "Aurora isn't out yet: it comes with a later update of the Hub.");
+
+    product.access = "testers";
+    EXPECT_EQ (soonExplanation (product, guest), "Aurora is in testing: it opens to everyone at its launch.");
+    EXPECT_EQ (soonExplanation (product, tester), "Aurora goes on sale when the shop opens.") << "a tester waits for the shop";
+
+    auto studio = LocalTestProducts::studio();
+    studio.access = "testers";
+    EXPECT_EQ (soonExplanation (studio, guest), "Elvarin Studio opens to everyone early in 2027.");
+
+    product.access = {};
+    EXPECT_EQ (soonExplanation (product, guest), "Aurora goes on sale when the shop opens.");
+}

@@ -95,3 +95,31 @@ TEST (GridRules, SteppingWrapsAndFallsBackToAllProducts)
     EXPECT_EQ (positionText (shown, 9, 4), "2 OF 3");
     EXPECT_EQ (positionText (shown, 9, 5), "6 OF 9");
 }
+
+TEST (GridRules, TheGridShowsTheStudioCardOnItsTabsAndNeverAStudioProductCard)
+{
+    auto studio = product ("Elvarin Studio", "Elvarin");
+    studio.kind = Catalog::Kind::daw;
+    auto secondStudio = studio;
+    const std::vector<Catalog::Product> products { product ("Corvale One"), studio, product ("Penthal Hall", "Penthal"), secondStudio };
+    std::vector<ProductFacts> facts (4);
+    facts[1].kind = facts[3].kind = Catalog::Kind::daw;
+    facts[1].present = true;
+
+    auto contents = gridContents (products, facts, 1, all, "");
+    EXPECT_EQ (contents.cards, (std::vector<int> { 0, 2 })) << "a second product of the Studio's kind shows nowhere";
+    EXPECT_TRUE (contents.studioShown);
+    EXPECT_TRUE (contents.emptyMessage.isEmpty());
+
+    EXPECT_TRUE (gridContents (products, facts, 1, installedTab, "").studioShown);
+    EXPECT_FALSE (gridContents (products, facts, 1, instruments, "").studioShown);
+    EXPECT_FALSE (gridContents (products, facts, -1, all, "").studioShown) << "no Studio in the catalog";
+
+    contents = gridContents (products, facts, 1, all, "penthal");
+    EXPECT_EQ (contents.cards, std::vector<int> { 2 });
+    EXPECT_FALSE (contents.studioShown);
+
+    contents = gridContents (products, facts, 1, updates, "");
+    EXPECT_TRUE (contents.cards.empty());
+    EXPECT_EQ (contents.emptyMessage, "Everything here is up to date.");
+}

@@ -1,0 +1,193 @@
+#include "hub/InstallFlow.h"
+
+#include "hub/HubFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** The install flow of a test-mode Hub over the fixture's catalog. Its downloads succeed at
+    once (or wait while `holdDownloads` is set), and its apply step puts the bundles on the
+    fixture's disk or takes them away; questions are recorded and answered with `answer`. */
+struct InstallFlowTest : ::testing::Test
+{
+    HubFixture hub;
+    juce::StringArray asked;  // "title | message" of every question and warning, in order
+    bool answer = true;
+    juce::String openMusicSoftware;
+    std::atomic<bool> holdDownloads { false };
+    std::vector<std::vector<JobEntry>> appliedJobs;  // read after the job, written by the worker
+    std::unique_ptr<InstallFlow> flow;
+
+    void SetUp() override
+    {
+        hub.catalogFlow.load();
+
+        InstallWorker::Steps steps;
+        steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
+                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
+            onProgress (0.25f);
+            while (holdDownloads && ! shouldStop())
+                juce::Thread::sleep (2);
+            return PackageDownloadResult { {}, "/unpacked/" + product.id };
+        };
+        steps.apply = [this] (const std::vector<JobEntry>& entries) {
+            for (const auto& entry : entries)
+                if (entry.isInstall())
+                    hub.placeBundle (entry.bundle, entry.version);
+                else
+                    (hub.folder / "VST3").getChildFile (entry.bundle).deleteRecursively();
+            appliedJobs.push_back (entries);
+            return juce::String();
+        };
+        steps.cleanUp = [] {};
+
+        const auto record = [this] (const juce::String& title, const juce::String& message, const juce::StringArray&,
+                                    std::function<void()> onConfirmed) {
+            asked.add (title + " | " + message);
+            if (answer)
+                onConfirmed();
+        };
+        flow = std::make_unique<InstallFlow> (hub.model, hub.catalogFlow, hub.notices, steps, InstallFlow::Questions { record, record },
+                                              [this] { return openMusicSoftware; });
+    }
+
+    void TearDown() override { flow.reset(); }
+
+    /** Polls the flow like the window's heartbeat until the job has been reported. */
+    void finishJob()
+    {
+        for (int i = 0; i < 2000 && flow->isWorking(); ++i)
+        {
+            flow->poll();
+            juce::Thread::sleep (2);
+        }
+        ASSERT_FALSE (flow->isWorking()) << "the job never ended";
+    }
+
+    bool isPresent (const juce::String& id) const
+    {
+        const auto found = hub.model.getInstalled().find (id);
+        return found != hub.model.getInstalled().end() && found->second.present;
+    }
+
+    const juce::String& status() const { return hub.model.getStatusLine().text; }
+};
+}
+
+TEST_F (InstallFlowTest, InstallAllFreeAsksAboutWhatItInstallsAndInstallsJustThat)
+{
+    flow->installAllFree();
+
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_TRUE (asked[0].startsWith ("Install 2 free plugins? | Alpha, Bravo.\n\n")) << asked[0]
+        << "\nDelta has no package for this computer, so it is neither named nor counted";
+    EXPECT_TRUE (hub.model.getJob().isWorking);
+    EXPECT_EQ (status(), "Installing 2 products...");
+
+    finishJob();
+    EXPECT_EQ (status(), "Installed 2 products. Rescan plugins in your music software to see the change");
+    EXPECT_FALSE (hub.model.getStatusLine().isError);
+    EXPECT_TRUE (isPresent ("a"));
+    EXPECT_TRUE (isPresent ("b"));
+    EXPECT_FALSE (isPresent ("c"));
+    ASSERT_EQ (appliedJobs.size(), 1u);
+    EXPECT_EQ (appliedJobs[0].size(), 2u);
+
+    asked.clear();
+    flow->installAllFree();
+    EXPECT_TRUE (asked.isEmpty());
+    EXPECT_EQ (status(), "Every free plugin is already installed");
+}
+
+TEST_F (InstallFlowTest, UpdateAllTakesEveryUpdateWithoutAQuestion)
+{
+    hub.placeBundle ("Alpha.vst3", "1.0.0");
+    hub.placeBundle ("Bravo.vst3", "2.0.0");
+    hub.catalogFlow.rescan();
+
+    flow->updateAll();
+    EXPECT_TRUE (asked.isEmpty());
+    finishJob();
+    EXPECT_EQ (status(), "Installed Alpha. Rescan plugins in your music software to see the change");
+    EXPECT_EQ (hub.model.getInstalled().at ("a").version, "1.2.0");
+}
+
+TEST_F (InstallFlowTest, RemoveAsksFirstAndACancelChangesNothing)
+{
+    hub.placeBundle ("Charlie.vst3", "1.0.0");
+    hub.catalogFlow.rescan();
+
+    answer = false;
+    flow->remove (2);
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0], "Remove Charlie? | Charlie comes off this computer. It stays yours, on your account, "
+                         "so you can install it again any time.");
+    EXPECT_FALSE (flow->isWorking());
+
+    answer = true;
+    flow->remove (2);
+    finishJob();
+    EXPECT_EQ (status(), "Removed Charlie. Rescan plugins in your music software to see the change");
+    EXPECT_FALSE (isPresent ("c"));
+}
+
+TEST_F (InstallFlowTest, WhatThisComputerCantInstallStartsNothing)
+{
+    flow->install (3);
+    EXPECT_EQ (status(), "Nothing to install: what's left is bought in the shop first");
+    EXPECT_FALSE (flow->isWorking());
+
+    flow->install (99);
+    EXPECT_FALSE (flow->isWorking()) << "an index outside the catalog is ignored";
+}
+
+TEST_F (InstallFlowTest, ProgressReachesTheModelAndRequestsWhileWorkingAreDropped)
+{
+    holdDownloads = true;
+    flow->install (0);
+    ASSERT_TRUE (flow->isWorking());
+
+    for (int i = 0; i < 500 && hub.model.getJob().productIndex != 0; ++i)
+    {
+        flow->poll();
+        juce::Thread::sleep (2);
+    }
+    EXPECT_EQ (hub.model.getJob().productIndex, 0);
+    EXPECT_DOUBLE_EQ (hub.model.progressOf (0), 0.25);
+    EXPECT_LT (hub.model.progressOf (1), 0.0);
+
+    flow->install (1);
+    flow->remove (0);
+    flow->installAllFree();
+    EXPECT_TRUE (asked.isEmpty()) << "no question while a job runs";
+
+    hub.catalogFlow.load();
+    EXPECT_EQ (hub.model.getProductCount(), 5) << "the catalog isn't replaced under a running job";
+
+    holdDownloads = false;
+    finishJob();
+    ASSERT_EQ (appliedJobs.size(), 1u);
+    EXPECT_EQ (appliedJobs[0].size(), 1u);
+    EXPECT_LT (hub.model.progressOf (0), 0.0);
+    EXPECT_TRUE (isPresent ("a"));
+    EXPECT_FALSE (isPresent ("b"));
+}
+
+TEST_F (InstallFlowTest, RunningMusicSoftwareIsNamedBeforeTheJobStarts)
+{
+    openMusicSoftware = "ardour";
+
+    answer = false;
+    flow->install (0);
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0], "ardour is open | Plugins ardour has loaded can't be replaced while it runs. "
+                         "Close it first, or carry on for plugins it isn't using.");
+    EXPECT_FALSE (flow->isWorking());
+
+    answer = true;
+    flow->install (0);
+    EXPECT_TRUE (flow->isWorking()) << "carrying on starts the job";
+    finishJob();
+    EXPECT_TRUE (isPresent ("a"));
+}

@@ -1,0 +1,206 @@
+#include "hub/InstallWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+/** Steps whose downloads a test scripts: each product's download reports half its progress,
+    then (for products named in `stallOn`) waits until the test releases it or the worker is
+    told to stop, then fails for products named in `failOn`. */
+struct ScriptedSteps
+{
+    juce::StringArray failOn, stallOn;
+    juce::WaitableEvent release;
+    std::atomic<int> downloads { 0 }, cleanUps { 0 };
+    std::atomic<bool> stalled { false }, sawStop { false };
+    juce::CriticalSection lock;
+    std::vector<JobEntry> applied;  // under lock
+    juce::String applyError;
+
+    InstallWorker::Steps make()
+    {
+        InstallWorker::Steps steps;
+        steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
+                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop)
+        {
+            ++downloads;
+            onProgress (0.5f);
+            if (stallOn.contains (product.id))
+            {
+                stalled = true;
+                while (! release.wait (5))
+                    if (shouldStop())
+                    {
+                        sawStop = true;
+                        break;
+                    }
+            }
+            if (failOn.contains (product.id))
+                return PackageDownloadResult { "Couldn't fetch " + product.name, {} };
+            return PackageDownloadResult { {}, "/tmp/unpacked/" + product.id };
+        };
+        steps.apply = [this] (const std::vector<JobEntry>& entries) {
+            const juce::ScopedLock scope (lock);
+            applied = entries;
+            return applyError;
+        };
+        steps.cleanUp = [this] { ++cleanUps; };
+        return steps;
+    }
+};
+
+InstallWorker::Task task (bool install, std::initializer_list<const char*> ids)
+{
+    InstallWorker::Task result;
+    result.install = install;
+    int index = 0;
+    for (auto* id : ids)
+    {
+        Catalog::Product product;
+        product.id = id;
+        product.name = juce::String ("Product ") + id;
+        product.bundle = juce::String (id) + ".vst3";
+        product.version = "1.2.0";
+        result.products.push_back ({ 10 + index++, product });
+    }
+    return result;
+}
+
+InstallWorker::Result waitForResult (InstallWorker& worker)
+{
+    for (int i = 0; i < 1000; ++i)
+    {
+        if (auto result = worker.takeResult())
+            return *result;
+        juce::Thread::sleep (5);
+    }
+    ADD_FAILURE() << "the job never ended";
+    return {};
+}
+
+bool waitUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 1000 && ! condition(); ++i)
+        juce::Thread::sleep (5);
+    return condition();
+}
+}
+
+TEST (InstallWorker, AJobThatSucceedsAppliesEveryEntryOnceAndSaysWhat)
+{
+    ScriptedSteps script;
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+    EXPECT_TRUE (worker.isWorking()) << "working from the moment it is handed over";
+    const auto result = waitForResult (worker);
+
+    EXPECT_FALSE (result.failed);
+    EXPECT_EQ (result.text, "Installed 2 products. Rescan plugins in your music software to see the change");
+    EXPECT_FALSE (worker.isWorking());
+    EXPECT_TRUE (worker.takeAskingPermission());
+    EXPECT_FALSE (worker.takeAskingPermission()) << "handed out once";
+    EXPECT_FALSE (worker.takeResult().has_value()) << "handed out once";
+    EXPECT_EQ (script.cleanUps, 1);
+
+    const juce::ScopedLock scope (script.lock);
+    ASSERT_EQ (script.applied.size(), 2u);
+    EXPECT_EQ (script.applied[0].action, "install");
+    EXPECT_EQ (script.applied[0].product, "a");
+    EXPECT_EQ (script.applied[0].bundle, "a.vst3");
+    EXPECT_EQ (script.applied[0].version, "1.2.0");
+    EXPECT_EQ (script.applied[1].from, "/tmp/unpacked/b");
+}
+
+TEST (InstallWorker, ResultTextsNameOneProductAndRemovalsDownloadNothing)
+{
+    ScriptedSteps script;
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (false, { "a" })));
+    const auto result = waitForResult (worker);
+    EXPECT_EQ (result.text, "Removed Product a. Rescan plugins in your music software to see the change");
+    EXPECT_EQ (script.downloads, 0);
+    const juce::ScopedLock scope (script.lock);
+    ASSERT_EQ (script.applied.size(), 1u);
+    EXPECT_EQ (script.applied[0].action, "remove");
+    EXPECT_TRUE (script.applied[0].from.isEmpty());
+}
+
+TEST (InstallWorker, AFailureHalfwayChangesNothingAndIsTheResult)
+{
+    ScriptedSteps script;
+    script.failOn = { "b" };
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c" })));
+    const auto result = waitForResult (worker);
+
+    EXPECT_TRUE (result.failed);
+    EXPECT_EQ (result.text, "Couldn't fetch Product b");
+    EXPECT_EQ (script.downloads, 2) << "the first error ends the job";
+    EXPECT_EQ (script.cleanUps, 1) << "what was downloaded is cleaned up";
+    EXPECT_FALSE (worker.takeAskingPermission()) << "no change was started";
+    const juce::ScopedLock scope (script.lock);
+    EXPECT_TRUE (script.applied.empty());
+}
+
+TEST (InstallWorker, TheApplyStepsErrorIsTheResult)
+{
+    ScriptedSteps script;
+    script.applyError = "The system didn't get permission to install. Nothing was changed";
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a" })));
+    const auto result = waitForResult (worker);
+    EXPECT_TRUE (result.failed);
+    EXPECT_EQ (result.text, script.applyError);
+}
+
+TEST (InstallWorker, ReportsProgressAndTakesNoSecondJobMeanwhile)
+{
+    ScriptedSteps script;
+    script.stallOn = { "b" };
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+
+    const auto progress = worker.getProgress();
+    EXPECT_TRUE (progress.isWorking);
+    EXPECT_EQ (progress.productIndex, 11) << "the catalog index of the second product";
+    EXPECT_FLOAT_EQ (progress.value, 0.5f);
+    EXPECT_FALSE (worker.start (task (true, { "c" }))) << "one job at a time";
+
+    script.release.signal();
+    EXPECT_FALSE (waitForResult (worker).failed);
+    EXPECT_EQ (worker.getProgress().productIndex, -1);
+    EXPECT_LT (worker.getProgress().value, 0.0f);
+
+    EXPECT_TRUE (worker.start (task (true, { "c" }))) << "free again once the result is out";
+    EXPECT_FALSE (waitForResult (worker).failed);
+}
+
+TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
+{
+    ScriptedSteps script;
+    script.stallOn = { "a" };
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+
+    worker.stop (10000);
+    EXPECT_TRUE (script.sawStop) << "the stalled download was told to end";
+    EXPECT_EQ (script.downloads, 1) << "the next product isn't fetched";
+    EXPECT_EQ (script.cleanUps, 1);
+
+    const auto result = worker.takeResult();
+    ASSERT_TRUE (result.has_value());
+    EXPECT_TRUE (result->failed);
+    EXPECT_EQ (result->text, "The Hub is closing");
+    const juce::ScopedLock scope (script.lock);
+    EXPECT_TRUE (script.applied.empty());
+}
