@@ -31,8 +31,6 @@ public:
     /** The width the tabs' labels need on one row (each label's text width plus 36). */
     int getTabStripWidth() const;
 
-    juce::String getSearchText() const { return searchBox.getText(); }
-
     std::function<void (int tab)> onTabChosen;
     std::function<void (const juce::String& text)> onSearchTextChanged;
     std::function<void()> onUpdateAll, onInstallAllFree, onBack, onPrevious, onNext;
