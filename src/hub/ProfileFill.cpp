@@ -32,7 +32,7 @@ void HubComponent::refreshProfile()
         facts.hubVersion = app->getApplicationVersion();
 
     profilePage.setTesterFieldShown (storefront && storefront->simulated);
-    profilePage.setInfo (account, ProfileRows::computerRows (facts), catalog, installed, statuses);
+    profilePage.setInfo (account, ProfileRows::computerRows (facts), catalog.products, installed, statuses);
     profilePage.setCredits ({}, {}, storefront && storefront->simulated);
     profilePage.layOutForWidth (juce::jmax (0, profileViewport.getWidth() - 9));
 }
