@@ -314,7 +314,7 @@ void HubComponent::fillProfile()
     facts.lastChecked = juce::Time (model.getCatalogLoadedAt());
     facts.hubVersion = settings.version;
 
-    profilePage.setInfo ({}, ProfileRows::computerRows (facts), catalog, model.getInstalled(), statuses);
+    profilePage.setInfo ({}, ProfileRows::computerRows (facts), catalog.products, model.getInstalled(), statuses);
     profilePage.layOutForWidth (juce::jmax (0, profileViewport.getWidth() - MainLayout::scrollBarThickness));
 }
 

@@ -24,35 +24,70 @@ struct ProfileLayout
         int modeLinkWidth = 0;
         int signOutWidth = 0;
         int packCount = 0;
-        bool packsShown = false;        // signed in and the credits are known
+        bool packsShown = false;        // the credits are known (the card itself only shows signed in)
         float creditsNoteHeight = 0.0f;
         int infoRowCount = 9;
         int installedCount = 0;
         int notInstalledCount = 0;
     };
 
+    /** Each section of the page is a component on whole pixels: `bounds` is where it goes on
+        the page, and its parts are given from the top left of those bounds (they may still
+        fall between pixels). */
+    struct AccountParts
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> card, avatar, header, intro;
+        juce::Rectangle<int> nameField, emailField, passwordField, testerField;  // empty when hidden
+        juce::Rectangle<int> buttonRow, submitButton, modeLink, signOutButton;    // empty when hidden
+        juce::Rectangle<float> messageBox, note;
+    };
+
+    struct CreditsParts                                                           // all empty when signed out
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> card, balance, note;
+        std::vector<juce::Rectangle<int>> packButtons;
+    };
+
+    struct ComputerParts
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> label;
+        std::vector<juce::Rectangle<float>> rows;
+    };
+
+    struct TileParts
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> label;
+        std::array<juce::Rectangle<float>, 4> tiles;
+    };
+
+    struct ProductParts
+    {
+        juce::Rectangle<int> bounds;                                              // no height without products
+        juce::Rectangle<float> installedLabel, notInstalledLabel;                 // empty for an empty group
+        std::vector<juce::Rectangle<float>> installedRows, notInstalledRows;
+    };
+
     int leftWidth = 0;   // L
     int innerWidth = 0;  // I = L - 44
 
-    juce::Rectangle<float> accountCard, avatar, header, intro;
-    juce::Rectangle<int> nameField, emailField, passwordField, testerField;  // empty when hidden
-    juce::Rectangle<int> buttonRow, submitButton, modeLink, signOutButton;    // empty when hidden
-    juce::Rectangle<float> messageBox, note;
-
-    juce::Rectangle<float> creditsCard, creditsBalance, creditsNote;          // empty when signed out
-    std::vector<juce::Rectangle<int>> packButtons;
-
-    juce::Rectangle<float> computerLabel;
-    std::vector<juce::Rectangle<float>> infoRows;
-
-    juce::Rectangle<float> pluginsLabel;
-    std::array<juce::Rectangle<float>, 4> tiles;
-    juce::Rectangle<float> installedLabel, notInstalledLabel;                 // empty for an empty group
-    std::vector<juce::Rectangle<float>> installedRows, notInstalledRows;
+    AccountParts account;
+    CreditsParts credits;
+    ComputerParts computer;
+    TileParts plugins;
+    ProductParts products;
 
     int height = 0;
 
     static ProfileLayout compute (const Input& input);
+
+    /** The bounds a component takes to draw `area`, which may fall between pixels: the
+        whole pixels around it, from a corner on even pixels. Texts round their half-pixel
+        positions to even, so only an even shift keeps them on the pixels the page had. */
+    static juce::Rectangle<int> boundsAround (juce::Rectangle<float> area);
 
     /** The left column's inner width (I) for a page width: where paragraphs wrap. */
     static int innerWidthFor (int width);

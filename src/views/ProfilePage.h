@@ -3,12 +3,16 @@
 #include "catalog/CatalogModel.h"
 #include "local/InstalledProduct.h"
 #include "local/ProductStatus.h"
+#include "views/ProfileAccountCard.h"
+#include "views/ProfileComputerSection.h"
+#include "views/ProfileCreditsCard.h"
 #include "views/ProfileLayout.h"
+#include "views/ProfileProductList.h"
 #include "views/ProfileRows.h"
+#include "views/ProfileSummaryTiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,62 +22,15 @@
     account form (or, signed in, the account and SIGN OUT), the AI credits card, the
     "THIS COMPUTER" rows and "MY PLUGINS" with its tiles and clickable product rows.
 
-    It checks the form before anything is sent; everything else it shows is handed in by
-    the controller, and every action goes back through the `on…` callbacks. Message thread
-    only. The owner sizes it with `layOutForWidth`. */
+    Each of those is a component of its own; the page hands them what the controller gives
+    it, lays them out with `ProfileLayout`, and passes their actions on through its `on…`
+    callbacks. Message thread only. The owner sizes it with `layOutForWidth`. */
 class ProfilePage final : public juce::Component
 {
 public:
-    /** Who is signed in. Signed in means the email is not empty. */
-    struct Account
-    {
-        juce::String name;
-        juce::String email;
-        juce::String method;  // how the user signed in; always "email" for now
-        bool tester = false;
-
-        bool isSignedIn() const noexcept { return email.isNotEmpty(); }
-        bool operator== (const Account& other) const noexcept
-        {
-            return name == other.name && email == other.email && method == other.method && tester == other.tester;
-        }
-    };
-
-    /** The AI assistant's credits as the AI service last reported them. */
-    struct Credits
-    {
-        bool known = false;       // a reply arrived; false until then and after sign-out
-        double balance = 0.0;
-        juce::String plan;        // plan code: "proai", "pro", "dev", "plan" or another
-        juce::String error;       // the last failed link's text; empty otherwise
-        juce::int64 renews = 0;   // next monthly top-up, seconds since 1970; 0 or less for none
-    };
-
-    /** A credit pack the shop sells. */
-    struct CreditPack
-    {
-        int credits = 0;
-        double price = 0.0;       // US dollars
-
-        bool operator== (const CreditPack& other) const noexcept { return credits == other.credits && price == other.price; }
-    };
-
-    /** What the form asks the controller to do after checking it. */
-    struct Submission
-    {
-        enum class Action { none, signIn, signUp };
-
-        Action action = Action::none;
-        juce::String error;       // the form's message when nothing is sent; empty otherwise
-        juce::String name, email, password, testerCode;
-    };
-
-    /** The form's rules: the email trimmed and shaped like an address, a password, and in
-        create mode at least 8 characters of it. The tester code only counts while its field
-        is offered. */
-    static Submission checkSubmission (bool createMode, bool testerFieldShown, const juce::String& name,
-                                       const juce::String& email, const juce::String& password,
-                                       const juce::String& testerCode);
+    using Account = ProfileAccountCard::Account;
+    using Credits = ProfileCreditsCard::Credits;
+    using CreditPack = ProfileCreditsCard::CreditPack;
 
     ProfilePage();
     ~ProfilePage() override;
@@ -84,7 +41,7 @@ public:
 
     /** Switches the form between signing in and making an account, clearing its message. */
     void setCreateMode (bool shouldCreateAccount);
-    bool isCreateMode() const noexcept { return createMode; }
+    bool isCreateMode() const noexcept { return accountCard.isCreateMode(); }
 
     /** Offers the tester-code field in create mode (only a test shop takes one). */
     void setTesterFieldShown (bool shouldShowTesterField);
@@ -92,7 +49,7 @@ public:
     /** Everything the page lists. A new email clears the form's message. */
     void setInfo (const Account& newAccount,
                   std::vector<ProfileRows::InfoRow> newInfoRows,
-                  const Catalog::Contents& catalog,
+                  const std::vector<Catalog::Product>& products,
                   const InstalledMap& installed,
                   const std::map<juce::String, ProductStatus>& statuses);
 
@@ -103,16 +60,10 @@ public:
         the height it needs. */
     void layOutForWidth (int width);
 
-    const juce::String& getMessage() const noexcept { return message; }
-    bool isMessageError() const noexcept { return messageIsError; }
-    bool isBusy() const noexcept { return busy; }
-    const std::vector<ProfileRows::ProductEntry>& getProductEntries() const noexcept { return entries; }
-    const std::array<ProfileRows::Tile, 4>& getTiles() const noexcept { return tiles; }
+    const juce::String& getMessage() const noexcept { return accountCard.getMessage(); }
+    bool isMessageError() const noexcept { return accountCard.isMessageError(); }
+    bool isBusy() const noexcept { return accountCard.isBusy(); }
     const ProfileLayout& getLayout() const noexcept { return layout; }
-    int getHoveredEntry() const noexcept { return hoveredEntry; }
-
-    /** The product entry whose row contains the point, or -1 (also in the gaps between rows). */
-    int entryAt (juce::Point<float> position) const;
 
     std::function<void (int catalogIndex)> onOpenProduct;
     std::function<void (const juce::String& email, const juce::String& password)> onSignIn;
@@ -123,47 +74,20 @@ public:
     /** Makes a product's icon; asked once per product id, the page keeps the result. */
     std::function<std::unique_ptr<juce::Drawable> (const Catalog::Product&)> onMakeIcon;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
 
 private:
-    juce::TextEditor nameField, emailField, passwordField, testerField;
-    juce::TextButton signInButton { "SIGN IN" }, createButton { "CREATE ACCOUNT" }, modeLink, signOutButton { "SIGN OUT" };
-    juce::OwnedArray<juce::TextButton> packButtons;
-
-    Account account;
-    bool createMode = false;
-    bool busy = false;
-    juce::String message;
-    bool messageIsError = false;
-    bool testerFieldShown = false;
-    Credits credits;
-    std::vector<CreditPack> packs;
-    bool testShop = false;
-    std::vector<ProfileRows::InfoRow> infoRows;
-    std::vector<ProfileRows::ProductEntry> entries;
-    std::array<ProfileRows::Tile, 4> tiles;
+    // Declared before the list: its rows draw these.
     std::map<juce::String, std::unique_ptr<juce::Drawable>> icons;
-    int hoveredEntry = -1;
+
+    ProfileAccountCard accountCard;
+    ProfileCreditsCard creditsCard;
+    ProfileComputerSection computerSection;
+    ProfileSummaryTiles summaryTiles;
+    ProfileProductList productList;
+
     int layoutWidth = 0;
     ProfileLayout layout;
-
-    void submit();
-    void updateVisibility();
-    void rebuildPackButtons();
-    void setHoveredEntry (int index);
-    juce::Rectangle<float> entryArea (int index) const;
-    juce::String introText() const;
-    juce::String creditsNoteText() const;
-
-    void paintAccountCard (juce::Graphics&) const;
-    void paintCreditsCard (juce::Graphics&) const;
-    void paintComputer (juce::Graphics&) const;
-    void paintPlugins (juce::Graphics&) const;
-    void paintProductRow (juce::Graphics&, const ProfileRows::ProductEntry&, juce::Rectangle<float>, bool hovered) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfilePage)
 };

@@ -4,43 +4,88 @@
 #include "catalog/CatalogLoader.h"
 #include "views/Icons.h"
 #include "views/Palette.h"
+#include "views/ProfileProductRow.h"
+#include "views/ProfileSummaryTiles.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using Action = ProfilePage::Submission::Action;
+/** Every component of a type inside `root`, at any depth, in child order. */
+template <typename Type>
+std::vector<Type*> allOf (juce::Component& root)
+{
+    std::vector<Type*> found;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* match = dynamic_cast<Type*> (child))
+            found.push_back (match);
+        const auto inside = allOf<Type> (*child);
+        found.insert (found.end(), inside.begin(), inside.end());
+    }
+    return found;
+}
 
 juce::TextEditor* field (juce::Component& page, const juce::String& name)
 {
-    for (auto* child : page.getChildren())
-        if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && editor->getName() == name)
+    for (auto* editor : allOf<juce::TextEditor> (page))
+        if (editor->getName() == name)
             return editor;
     return nullptr;
 }
 
 juce::TextButton* button (juce::Component& page, const juce::String& text)
 {
-    for (auto* child : page.getChildren())
-        if (auto* found = dynamic_cast<juce::TextButton*> (child); found != nullptr && found->getButtonText() == text)
+    for (auto* found : allOf<juce::TextButton> (page))
+        if (found->getButtonText() == text)
             return found;
     return nullptr;
+}
+
+/** Visible, and so is every parent up to the page. */
+bool shownOn (const juce::Component& page, const juce::Component& component)
+{
+    for (auto* current = &component; current != &page; current = current->getParentComponent())
+        if (current == nullptr || ! current->isVisible())
+            return false;
+    return true;
 }
 
 int visibleFields (juce::Component& page)
 {
     int count = 0;
     for (const auto* name : { "name", "email", "password", "tester code" })
-        count += field (page, name)->isVisible() ? 1 : 0;
+        count += shownOn (page, *field (page, name)) ? 1 : 0;
     return count;
 }
 
-void click (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods = {})
+juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods = {})
 {
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f,
-                                  0.0f, 0.0f, &component, &component, now, position, now, 1, false);
-    component.mouseDown (event);
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f,
+             0.0f, 0.0f, &component, &component, now, position, now, 1, false };
+}
+
+void click (juce::Component& component, juce::ModifierKeys mods = {})
+{
+    component.mouseDown (mouseAt (component, component.getLocalBounds().getCentre().toFloat(), mods));
+}
+
+/** The component the mouse finds at a point of the product list's layout (on a visible page). */
+juce::Component* foundAt (ProfilePage& page, juce::Point<float> pointInList)
+{
+    jassert (page.isVisible());
+    const auto& products = page.getLayout().products;
+    return page.getComponentAt ((pointInList + products.bounds.getPosition().toFloat()).roundToInt());
+}
+
+/** Whether a row draws its hover fill: a point left of its icon shows the row's background. */
+bool isLit (ProfileProductRow& row)
+{
+    const auto shot = row.createComponentSnapshot (row.getLocalBounds(), true, 1.0f);
+    const auto fill = shot.getPixelAt (6, shot.getHeight() / 2);
+    EXPECT_TRUE (fill == Palette::canvas || fill == Palette::white) << fill.toDisplayString (true);
+    return fill == Palette::canvas;
 }
 
 void writeShot (juce::Component& component, const juce::String& name)
@@ -57,61 +102,19 @@ void writeShot (juce::Component& component, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-Catalog::Contents smallCatalog()
+Catalog::Product product (const char* id)
 {
-    Catalog::Contents catalog;
-    for (const auto* id : { "one", "two", "three" })
-    {
-        Catalog::Product product;
-        product.id = id;
-        product.name = juce::String ("Product ") + id;
-        product.family = "Family";
-        product.version = "1.0.0";
-        catalog.products.push_back (product);
-    }
-    return catalog;
+    Catalog::Product made;
+    made.id = id;
+    made.name = juce::String ("Product ") + id;
+    made.family = "Family";
+    made.version = "1.0.0";
+    return made;
 }
 
-struct SubmitCase
+std::vector<Catalog::Product> smallCatalog()
 {
-    bool create;
-    bool testerShown;
-    const char* email;
-    juce::String password;
-    Action action;
-    const char* error;
-};
-
-TEST (ProfileForm, ChecksTheFormBeforeSendingAnything)
-{
-    const auto badAddress = "That email address doesn't look right: it needs an @ and a domain, like name@example.com";
-    const SubmitCase cases[] = {
-        { false, false, "", "secret", Action::none, "Type your email address" },
-        { false, false, "   ", "secret", Action::none, "Type your email address" },
-        { false, false, "ada.example.com", "secret", Action::none, badAddress },
-        { false, false, "ada@example", "secret", Action::none, badAddress },
-        { false, false, "ada.lovelace@example", "secret", Action::none, badAddress },  // the dot only before the @
-        { false, false, "ada@example.com", "", Action::none, "Type your password" },
-        { false, false, " ada@example.com ", "7chars!", Action::signIn, "" },           // short is fine for signing in
-        { true, false, "ada@example.com", "7chars!", Action::none, "Use at least 8 characters for the password" },
-        { true, false, "ada@example.com", "8 chars!", Action::signUp, "" },
-        { true, false, "ada@example.com", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9")), Action::none,
-          "Use at least 8 characters for the password" },                               // 14 bytes, but 7 characters
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto result = ProfilePage::checkSubmission (c.create, c.testerShown, " Ada ", c.email, c.password, " T-1 ");
-        EXPECT_EQ (result.action, c.action) << c.email << " / " << c.password;
-        EXPECT_EQ (result.error, juce::String (c.error)) << c.email << " / " << c.password;
-    }
-
-    const auto signUp = ProfilePage::checkSubmission (true, false, " Ada ", " ada@example.com ", " pass word ", " T-1 ");
-    EXPECT_EQ (signUp.name, "Ada");
-    EXPECT_EQ (signUp.email, "ada@example.com");
-    EXPECT_EQ (signUp.password, " pass word ") << "the password goes as typed";
-    EXPECT_EQ (signUp.testerCode, "") << "no tester code without its field";
-    EXPECT_EQ (ProfilePage::checkSubmission (true, true, "", "a@b.c", "12345678", " T-1 ").testerCode, "T-1");
+    return { product ("one"), product ("two"), product ("three") };
 }
 
 TEST (ProfileForm, FieldsFollowTheModeAndTheTestShop)
@@ -127,12 +130,15 @@ TEST (ProfileForm, FieldsFollowTheModeAndTheTestShop)
     EXPECT_FALSE (button (page, "CREATE ACCOUNT")->isVisible());
     EXPECT_FALSE (button (page, "SIGN OUT")->isVisible());
 
+    const auto signInHeight = page.getHeight();
     button (page, "New here? Create one")->triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_TRUE (page.isCreateMode());
     EXPECT_EQ (visibleFields (page), 3);
     EXPECT_TRUE (button (page, "CREATE ACCOUNT")->isVisible());
     EXPECT_NE (button (page, "I have an account"), nullptr);
+    EXPECT_FALSE (field (page, "name")->getBounds().isEmpty()) << "the link's switch lays the page out again";
+    EXPECT_EQ (page.getHeight(), signInHeight + 44);
 
     page.setTesterFieldShown (true);
     EXPECT_EQ (visibleFields (page), 4);
@@ -174,11 +180,13 @@ TEST (ProfileForm, ReturnSubmitsAndBusyOrErrorsSendNothing)
     EXPECT_EQ (field (page, "password")->getText(), "short") << "an error keeps the password for another try";
 
     page.setCreateMode (true);
+    const auto heightWithoutMessage = page.getHeight();
     field (page, "name")->setText ("Ada");
     field (page, "name")->onReturnKey();
     EXPECT_TRUE (signUps.isEmpty());
     EXPECT_TRUE (page.isMessageError());
     EXPECT_EQ (page.getMessage(), "Use at least 8 characters for the password");
+    EXPECT_EQ (page.getHeight(), heightWithoutMessage + 44) << "the form's own message opens its box on the page";
 
     field (page, "password")->setText ("long enough");
     field (page, "password")->onReturnKey();
@@ -189,31 +197,135 @@ TEST (ProfileForm, ReturnSubmitsAndBusyOrErrorsSendNothing)
     EXPECT_TRUE (field (page, "password")->isEmpty()) << "a success empties the password";
 }
 
-TEST (ProfileProducts, RowsOpenTheirProductAndGapsDoNothing)
+TEST (ProfileProducts, EachRowOpensItsOwnProductAndGapsOpenNothing)
 {
     ProfilePage page;
-    const auto catalog = smallCatalog();
-    page.setInfo ({}, {}, catalog, { { "three", { true, false, "1.0.0" } } }, {});
+    page.setVisible (true);
+    page.setInfo ({}, {}, smallCatalog(), { { "three", { true, false, "1.0.0" } } }, {});
     page.layOutForWidth (1231);
 
     juce::Array<int> opened;
     page.onOpenProduct = [&] (int index) { opened.add (index); };
 
-    const auto& layout = page.getLayout();
-    ASSERT_EQ (layout.installedRows.size(), 1u);
-    ASSERT_EQ (layout.notInstalledRows.size(), 2u);
+    const auto& products = page.getLayout().products;
+    ASSERT_EQ (products.installedRows.size(), 1u);
+    ASSERT_EQ (products.notInstalledRows.size(), 2u);
 
-    click (page, layout.installedRows[0].getCentre());
-    click (page, layout.notInstalledRows[1].getCentre());
-    const auto gap = juce::Point<float> (layout.notInstalledRows[0].getRight() + 4.0f, layout.notInstalledRows[0].getCentreY());
-    click (page, gap);
-    click (page, layout.notInstalledRows[0].getCentre(), juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier));
+    auto* installedRow = dynamic_cast<ProfileProductRow*> (foundAt (page, products.installedRows[0].getCentre()));
+    auto* secondOther = dynamic_cast<ProfileProductRow*> (foundAt (page, products.notInstalledRows[1].getCentre()));
+    ASSERT_NE (installedRow, nullptr);
+    ASSERT_NE (secondOther, nullptr);
 
+    click (*installedRow);
+    click (*secondOther);
+    click (*secondOther, juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier));
     EXPECT_EQ (opened, juce::Array<int> ({ 2, 1 })) << "installed first, then the rest; each by its catalog index";
-    EXPECT_EQ (page.entryAt (gap), -1);
+
+    // The second column starts between pixels: the pixel it only touches is not the row's.
+    const auto second = products.notInstalledRows[1];
+    EXPECT_EQ (second.getX(), 309.75f);
+    EXPECT_EQ (dynamic_cast<ProfileProductRow*> (foundAt (page, { second.getX() - 0.5f, second.getCentreY() })), nullptr);
+    EXPECT_EQ (dynamic_cast<ProfileProductRow*> (foundAt (page, { second.getX() + 0.5f, second.getCentreY() })), secondOther);
+    EXPECT_EQ (dynamic_cast<ProfileProductRow*> (foundAt (page, { second.getRight() + 4.0f, second.getCentreY() })), nullptr);
 }
 
-TEST (ProfileRendering, SignedOutPageWithTheDemoCatalog)
+TEST (ProfileProducts, HoverLightsOnlyTheRowUnderTheMouse)
+{
+    ProfilePage page;
+    page.setInfo ({}, {}, smallCatalog(), {}, {});
+    page.layOutForWidth (1231);
+
+    const auto rows = allOf<ProfileProductRow> (page);
+    ASSERT_EQ (rows.size(), 3u);
+    const auto litRows = [&]
+    {
+        std::vector<bool> lit;
+        for (auto* row : rows)
+            lit.push_back (isLit (*row));
+        return lit;
+    };
+
+    EXPECT_EQ (litRows(), std::vector<bool> ({ false, false, false }));
+    rows[1]->mouseEnter (mouseAt (*rows[1], { 20.0f, 20.0f }));
+    EXPECT_EQ (litRows(), std::vector<bool> ({ false, true, false }));
+    rows[1]->mouseExit (mouseAt (*rows[1], { 20.0f, 20.0f }));
+    EXPECT_EQ (litRows(), std::vector<bool> ({ false, false, false }));
+
+    for (auto* row : rows)
+        EXPECT_EQ (row->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+}
+
+TEST (ProfileProducts, RowsAreMadeAnewOnlyWhenTheProductsChange)
+{
+    ProfilePage page;
+    page.setVisible (true);
+    juce::StringArray iconsMade;
+    page.onMakeIcon = [&] (const Catalog::Product& made) -> std::unique_ptr<juce::Drawable>
+    {
+        iconsMade.add (made.id);
+        return std::make_unique<juce::DrawableRectangle>();
+    };
+    juce::Array<int> opened;
+    page.onOpenProduct = [&] (int index) { opened.add (index); };
+
+    page.setInfo ({}, {}, smallCatalog(), {}, {});
+    page.layOutForWidth (1231);
+    const auto first = allOf<ProfileProductRow> (page);
+    ASSERT_EQ (first.size(), 3u);
+    for (auto* row : first)
+        row->getProperties().set ("made before", true);
+
+    // "two" installed: the same rows, and its row moves up into the first group.
+    page.setInfo ({}, {}, smallCatalog(), { { "two", { true, false, "1.0.0" } } }, {});
+    EXPECT_EQ (allOf<ProfileProductRow> (page), first);
+    EXPECT_EQ (first[1]->getEntry().statusText, juce::String::fromUTF8 ("1.0.0 \xc2\xb7 up to date"));
+    EXPECT_EQ (foundAt (page, page.getLayout().products.installedRows[0].getCentre()), first[1]);
+    EXPECT_EQ (foundAt (page, page.getLayout().products.notInstalledRows[1].getCentre()), first[2]);
+
+    page.setInfo ({}, {}, { product ("two"), product ("four") }, {}, {});
+    const auto second = allOf<ProfileProductRow> (page);
+    ASSERT_EQ (second.size(), 2u);
+    for (auto* row : second)
+        EXPECT_FALSE (row->getProperties().contains ("made before")) << row->getEntry().productId;
+    EXPECT_EQ (second[1]->getEntry().productId, "four");
+    click (*second[1]);
+    EXPECT_EQ (opened, juce::Array<int> ({ 1 })) << "a new row opens its own catalog index";
+
+    EXPECT_EQ (iconsMade, juce::StringArray ({ "one", "two", "three", "four" })) << "one icon per product id, ever";
+}
+
+TEST (ProfileCreditsCard, PackButtonsShowOnceTheCreditsAreKnownAndBuyTheirPack)
+{
+    ProfilePage page;
+    page.layOutForWidth (1231);
+    juce::Array<int> bought;
+    page.onBuyCredits = [&] (int credits) { bought.add (credits); };
+
+    const std::vector<ProfilePage::CreditPack> packs { { 500, 4.99 }, { 2500, 19.99 } };
+    page.setInfo ({ "Ada", "ada@example.com", "email", false }, {}, {}, {}, {});
+    page.setCredits ({}, packs, false);
+
+    auto* small = button (page, ProfileRows::packLabel (500, 4.99));
+    ASSERT_NE (small, nullptr);
+    EXPECT_FALSE (shownOn (page, *small)) << "no packs before the credits are known";
+    small->getProperties().set ("made before", true);
+
+    page.setCredits ({ true, 2500.0, "pro", {}, 0 }, packs, false);
+    ASSERT_EQ (button (page, ProfileRows::packLabel (500, 4.99)), small);
+    EXPECT_TRUE (small->getProperties().contains ("made before")) << "the same packs keep their buttons";
+    EXPECT_TRUE (shownOn (page, *small));
+    EXPECT_FALSE (small->getBounds().isEmpty());
+
+    button (page, ProfileRows::packLabel (2500, 19.99))->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (bought, juce::Array<int> ({ 2500 }));
+
+    page.setInfo ({}, {}, {}, {}, {});
+    EXPECT_FALSE (shownOn (page, *small)) << "signed out, the credits card goes";
+}
+
+TEST (ProfileRendering, SignedOutSignedInAndTheCreditsCard)
 {
     const auto catalog = Catalog::load (juce::File (VORN_TEST_BUILD_FOLDER).getChildFile ("_hub/catalog.json").getFullPathName());
     ASSERT_TRUE (catalog.error.isEmpty()) << catalog.error;
@@ -221,8 +333,9 @@ TEST (ProfileRendering, SignedOutPageWithTheDemoCatalog)
 
     HubLookAndFeel lookAndFeel;
     ProfilePage page;
+    page.setVisible (true);
     page.setLookAndFeel (&lookAndFeel);
-    page.onMakeIcon = [] (const Catalog::Product& product) { return iconFor (product.mark); };
+    page.onMakeIcon = [] (const Catalog::Product& made) { return iconFor (made.mark); };
 
     InstalledMap installed;
     installed["corvale-one"] = { true, false, "1.4.2" };
@@ -232,8 +345,8 @@ TEST (ProfileRendering, SignedOutPageWithTheDemoCatalog)
     installed["studio"] = { true, false, "1.9.0" };
 
     std::map<juce::String, ProductStatus> statuses;
-    for (const auto& product : catalog.products)
-        statuses[product.id] = statusFor (product, catalog.developer, nullptr, false, false);
+    for (const auto& made : catalog.products)
+        statuses[made.id] = statusFor (made, catalog.developer, nullptr, false, false);
 
     ProfileRows::ComputerFacts facts;
     facts.computerName = "studio-pc";
@@ -249,11 +362,12 @@ TEST (ProfileRendering, SignedOutPageWithTheDemoCatalog)
     facts.lastChecked = juce::Time (2026, 11, 3, 14, 5);
     facts.hubVersion = "0.6.2";
 
-    page.setInfo ({}, ProfileRows::computerRows (facts), catalog, installed, statuses);
+    page.setInfo ({}, ProfileRows::computerRows (facts), catalog.products, installed, statuses);
     page.layOutForWidth (1231);
     EXPECT_EQ (page.getWidth(), 1231);
     EXPECT_EQ (page.getHeight(), page.getLayout().height);
-    EXPECT_EQ (page.getTiles()[0].value, "5");
+    ASSERT_EQ (allOf<ProfileSummaryTiles> (page).size(), 1u);
+    EXPECT_EQ (allOf<ProfileSummaryTiles> (page)[0]->getTiles()[0].value, "5");
     writeShot (page, "profile-signed-out");
 
     page.setTesterFieldShown (true);
@@ -265,6 +379,27 @@ TEST (ProfileRendering, SignedOutPageWithTheDemoCatalog)
     page.setCreateMode (false);
     page.setMessage (true, "Signing in...", false);
     writeShot (page, "profile-busy");
+
+    // Signed in with credits and three packs in a row, the mouse on a product.
+    page.setInfo ({ "Ada Lovelace", "ada@example.com", "email", false }, ProfileRows::computerRows (facts), catalog.products,
+                  installed, statuses);
+    page.setCredits ({ true, 2500.0, "proai", {}, 0 }, { { 500, 4.99 }, { 2500, 19.99 }, { 10000, 69.99 } }, true);
+    page.layOutForWidth (1231);
+    auto* hovered = dynamic_cast<ProfileProductRow*> (foundAt (page, page.getLayout().products.notInstalledRows[1].getCentre()));
+    ASSERT_NE (hovered, nullptr);
+    hovered->mouseEnter (mouseAt (*hovered, { 20.0f, 20.0f }));
+    writeShot (page, "profile-signed-in");
+    hovered->mouseExit (mouseAt (*hovered, { 20.0f, 20.0f }));
+
+    // A test account on a narrow page: the packs stack.
+    page.setInfo ({ "", "tester@example.com", "email", true }, ProfileRows::computerRows (facts), catalog.products,
+                  installed, statuses);
+    page.layOutForWidth (600);
+    writeShot (page, "profile-signed-in-narrow");
+
+    page.setCredits ({ false, 0.0, {}, "Couldn't reach the VORN AI service", 0 }, { { 500, 4.99 } }, false);
+    page.layOutForWidth (900);
+    writeShot (page, "profile-credits-error");
 
     page.setLookAndFeel (nullptr);
 }
