@@ -30,7 +30,7 @@ void HubComponent::openProduct (int catalogIndex)
     openProductIndex = catalogIndex;
     const auto& product = catalog.products[(size_t) catalogIndex];
     const bool busy = workingIndex == catalogIndex;
-    productPage.show (catalog, catalogIndex, installed[product.id], busy, busy ? (double) progress : -1.0,
+    productPage.show (product, catalog.source, installed[product.id], busy, busy ? (double) progress : -1.0,
                       statusOf (product), offersFor (product));
 
     lightbox.hide();
@@ -115,7 +115,7 @@ void HubComponent::showLightbox (int pictureIndex)
     if (openProductIndex < 0)
         return;
     lightbox.setBounds (getLocalBounds());
-    lightbox.show (catalog, openProductIndex, pictureIndex);
+    lightbox.show (catalog.products[(size_t) openProductIndex], catalog.source, pictureIndex);
     if (lightbox.isVisible())
     {
         lightbox.toFront (false);
