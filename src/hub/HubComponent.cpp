@@ -325,7 +325,7 @@ void HubComponent::showLightbox (int pictureIndex)
         return;
 
     lightbox.setBounds (getLocalBounds());
-    lightbox.show (model.getCatalog(), index, pictureIndex);
+    lightbox.show (*model.getProduct (index), model.getCatalog().source, pictureIndex);
     if (lightbox.isVisible())
     {
         lightbox.toFront (false);
@@ -405,7 +405,7 @@ void HubComponent::navigationChanged()
         if (const auto* product = model.getProduct (openIndex))
         {
             const auto progress = model.progressOf (openIndex);
-            productPage.show (model.getCatalog(), openIndex, model.installedOf (*product), progress >= 0.0, progress,
+            productPage.show (*product, model.getCatalog().source, model.installedOf (*product), progress >= 0.0, progress,
                               model.statusOf (*product), model.offersFor (*product));
             pageViewport.setViewPosition (0, 0);
         }

@@ -13,14 +13,13 @@ Lightbox::Lightbox (Pictures& pictureSource) : pictures (pictureSource)
 
 Lightbox::~Lightbox() = default;
 
-void Lightbox::show (const Catalog::Contents& contents, int newProductIndex, int newPictureIndex)
+void Lightbox::show (const Catalog::Product& productToShow, const juce::String& newCatalogSource, int newPictureIndex)
 {
-    if (! juce::isPositiveAndBelow (newProductIndex, (int) contents.products.size())
-        || contents.products[(size_t) newProductIndex].pictures.empty())
+    if (productToShow.pictures.empty())
         return;
 
-    catalog = contents;
-    productIndex = newProductIndex;
+    product = productToShow;
+    catalogSource = newCatalogSource;
     pictureIndex = juce::jlimit (0, pictureCount() - 1, newPictureIndex);
 
     if (auto* parent = getParentComponent())
@@ -55,14 +54,13 @@ void Lightbox::paint (juce::Graphics& g)
 {
     g.fillAll (Palette::withAlphaByte (Palette::nightInk, 0xF7));
 
-    const auto* product = shownProduct();
     const auto count = pictureCount();
 
-    if (product == nullptr || count == 0)
+    if (count == 0)
         return;
 
     const auto areas = PageLayout::lightboxAreas (getWidth(), getHeight());
-    const auto address = Catalog::resolveReference (catalog.source, product->pictures[(size_t) pictureIndex].url);
+    const auto address = Catalog::resolveReference (catalogSource, product.pictures[(size_t) pictureIndex].url);
 
     if (! pictures.draw (g, address, areas.picture, false))
     {
@@ -72,7 +70,7 @@ void Lightbox::paint (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
-    drawBands (g, *product, count);
+    drawBands (g, count);
 
     if (count >= 2)
     {
@@ -96,21 +94,12 @@ void Lightbox::mouseUp (const juce::MouseEvent& event)
         hide();
 }
 
-const Catalog::Product* Lightbox::shownProduct() const
-{
-    if (! juce::isPositiveAndBelow (productIndex, (int) catalog.products.size()))
-        return nullptr;
-
-    return &catalog.products[(size_t) productIndex];
-}
-
 int Lightbox::pictureCount() const
 {
-    const auto* product = shownProduct();
-    return product == nullptr ? 0 : (int) product->pictures.size();
+    return (int) product.pictures.size();
 }
 
-void Lightbox::drawBands (juce::Graphics& g, const Catalog::Product& product, int count) const
+void Lightbox::drawBands (juce::Graphics& g, int count) const
 {
     const auto areas = PageLayout::lightboxAreas (getWidth(), getHeight());
     auto bottom = areas.bottomBand;

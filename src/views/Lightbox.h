@@ -14,9 +14,10 @@ public:
     explicit Lightbox (Pictures& pictureSource);
     ~Lightbox() override;
 
-    /** Opens on picture `pictureIndex` of a product, covering the parent. Does nothing when
-        the product has no pictures. */
-    void show (const Catalog::Contents& contents, int productIndex, int pictureIndex);
+    /** Opens on picture `pictureIndex` of `product`, covering the parent; the picture
+        references are resolved against `catalogSource`. Does nothing when the product has
+        no pictures. */
+    void show (const Catalog::Product& product, const juce::String& catalogSource, int pictureIndex);
 
     void hide();
 
@@ -24,21 +25,19 @@ public:
         with fewer than two pictures. */
     void step (int delta);
 
-    int getProductIndex() const noexcept { return productIndex; }
     int getPictureIndex() const noexcept { return pictureIndex; }
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
 private:
-    const Catalog::Product* shownProduct() const;
     int pictureCount() const;
-    void drawBands (juce::Graphics& g, const Catalog::Product& product, int count) const;
+    void drawBands (juce::Graphics& g, int count) const;
     static void drawArrow (juce::Graphics& g, juce::Point<float> centre, int direction);
 
     Pictures& pictures;
-    Catalog::Contents catalog;
-    int productIndex = -1;
+    Catalog::Product product;
+    juce::String catalogSource;
     int pictureIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lightbox)

@@ -53,6 +53,15 @@ namespace
         return y;
     }
 
+    // The smallest whole-pixel rectangle around an area, starting on even coordinates. The
+    // blocks round their text boxes half to even; shifted by an even number of pixels, a box
+    // rounds to the same pixels in a block as it would on the page.
+    juce::Rectangle<int> evenContainer (juce::Rectangle<float> area)
+    {
+        auto bounds = area.getSmallestIntegerContainer();
+        return bounds.withLeft (bounds.getX() & ~1).withTop (bounds.getY() & ~1);
+    }
+
     float addFacts (Page& page, const std::vector<std::pair<juce::String, juce::String>>& facts, float y)
     {
         const auto x = (float) page.columns.rightX;
@@ -62,13 +71,45 @@ namespace
         page.headings.push_back ({ "AT A GLANCE", { x, y, width, headingHeight } });
         y += 20.0f;
 
+        if (facts.empty())
+            return y;
+
+        // One pixel more than the rows, for the line under the last one.
+        const auto tableArea = juce::Rectangle<float> (x, y, width, (float) facts.size() * factRowHeight + 1.0f);
+        page.facts.bounds = evenContainer (tableArea);
+        const auto origin = page.facts.bounds.getPosition().toFloat();
+
         for (const auto& [label, value] : facts)
         {
-            page.facts.push_back ({ label, value, { x, y, width, factRowHeight } });
+            page.facts.rows.push_back ({ label, value, juce::Rectangle<float> (x, y, width, factRowHeight) - origin });
             y += factRowHeight;
         }
 
         return y;
+    }
+
+    Actions actionsBlock (const ProductRows& rows, int editionButtonCount)
+    {
+        auto area = rows.status.getUnion (rows.buttons);
+
+        if (! rows.editions.isEmpty())
+            area = area.getUnion (rows.editions);
+
+        // The rows sit at fractions of a pixel; the buttons are rounded on the page first,
+        // then moved by the block's whole-pixel origin, so nothing shifts.
+        Actions block;
+        block.bounds = evenContainer (area);
+        const auto origin = block.bounds.getPosition();
+        block.status = rows.status - origin.toFloat();
+
+        const auto buttons = actionButtons (rows.buttons);
+        block.action = buttons.action - origin;
+        block.remove = buttons.remove - origin;
+
+        for (const auto& button : editionButtons (rows.editions, editionButtonCount))
+            block.editions.push_back (button - origin);
+
+        return block;
     }
 }
 
@@ -185,7 +226,7 @@ juce::StringArray paragraphs (const juce::String& description)
     return lines;
 }
 
-Page layoutPage (const Catalog::Product& product, int selectedPicture, int width, bool hasEditionButtons,
+Page layoutPage (const Catalog::Product& product, int selectedPicture, int width, int editionButtonCount,
                  const std::vector<std::pair<juce::String, juce::String>>& facts)
 {
     Page page;
@@ -196,11 +237,13 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
     const auto* selected = juce::isPositiveAndBelow (selectedPicture, (int) product.pictures.size())
                              ? &product.pictures[(size_t) selectedPicture]
                              : nullptr;
-    page.largePicture = largePicture (leftWidth, selected);
-    page.caption = { 0, page.largePicture.getHeight() + 10, leftWidth, 18 };
+    auto& gallery = page.gallery;
+    gallery.largePicture = largePicture (leftWidth, selected);
+    gallery.caption = { 0, gallery.largePicture.getHeight() + 10, leftWidth, 18 };
 
-    const auto strip = thumbnails (product.pictures, leftWidth, page.largePicture.getHeight() + 38);
-    page.thumbnails = strip.rects;
+    const auto strip = thumbnails (product.pictures, leftWidth, gallery.largePicture.getHeight() + 38);
+    gallery.thumbnails = strip.rects;
+    gallery.bounds = { 0, 0, leftWidth, strip.bottom };
 
     auto leftY = (float) strip.bottom + 28.0f;
     page.headings.push_back ({ "ABOUT " + product.name.toUpperCase(), { 0.0f, leftY, (float) leftWidth, headingHeight } });
@@ -218,11 +261,9 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
     page.tagline = makeBlock (product.tagline, Fonts::uiFont (16.0f), Palette::ink, 5.0f,
                               { (float) page.columns.rightX, 88.0f }, (float) page.columns.rightWidth, false);
 
-    const auto rows = productRows (page.columns, page.tagline.area.getHeight(), hasEditionButtons);
+    const auto rows = productRows (page.columns, page.tagline.area.getHeight(), editionButtonCount > 0);
     page.header = rows.header;
-    page.status = rows.status;
-    page.buttons = rows.buttons;
-    page.editions = rows.editions;
+    page.actions = actionsBlock (rows, editionButtonCount);
 
     auto rightY = rows.bottom;
     rightY = addSection (page, "WHAT'S INSIDE", product.features, rightY);

@@ -87,25 +87,52 @@ namespace PageLayout
         juce::Rectangle<float> area;
     };
 
+    /** The pictures at the top of the left column. The gallery sits at the page's top-left
+        corner, so its parts are in its own coordinates and the page's alike. */
+    struct Gallery
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<int> largePicture, caption;
+        std::vector<juce::Rectangle<int>> thumbnails;  // one per picture; none for fewer than two
+    };
+
+    /** The status row, the action and remove buttons and the edition buttons: `bounds` on
+        the page, everything else in the block's own coordinates. */
+    struct Actions
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<float> status;
+        juce::Rectangle<int> action, remove;
+        std::vector<juce::Rectangle<int>> editions;  // one per edition button
+    };
+
+    /** The "AT A GLANCE" table: `bounds` on the page (down to the line under the last row),
+        the rows in the table's own coordinates. */
+    struct Facts
+    {
+        juce::Rectangle<int> bounds;
+        std::vector<FactRow> rows;
+    };
+
     /** Everything the page draws and places, for one width. */
     struct Page
     {
         int width = 0;
         int height = 0;
         Columns columns;
-        juce::Rectangle<int> largePicture, caption;
-        std::vector<juce::Rectangle<int>> thumbnails;
-        std::vector<Heading> headings;
-        std::vector<TextBlock> blocks;  // description paragraphs and section items
+        Gallery gallery;
         juce::Rectangle<int> header;
         TextBlock tagline;
-        juce::Rectangle<float> status, buttons, editions;
-        std::vector<FactRow> facts;
+        Actions actions;
+        Facts facts;
+        std::vector<Heading> headings;
+        std::vector<TextBlock> blocks;  // description paragraphs and section items
     };
 
     /** Lays out the page of a product for a page `width` wide, with the large picture in the
-        proportions of picture `selectedPicture`. `facts` are the "AT A GLANCE" rows. */
-    Page layoutPage (const Catalog::Product& product, int selectedPicture, int width, bool hasEditionButtons,
+        proportions of picture `selectedPicture` and `editionButtonCount` edition buttons
+        (their row only takes room when there is one). `facts` are the "AT A GLANCE" rows. */
+    Page layoutPage (const Catalog::Product& product, int selectedPicture, int width, int editionButtonCount,
                      const std::vector<std::pair<juce::String, juce::String>>& facts);
 
     /** Splits a description at its line breaks into trimmed, non-empty paragraphs. */

@@ -3,6 +3,7 @@
 #include "views/CardLayout.h"
 #include "views/Fonts.h"
 #include "views/Palette.h"
+#include "views/PictureFill.h"
 #include "views/Pictures.h"
 
 namespace
@@ -38,18 +39,12 @@ ProductCard::ProductCard (const Catalog::Product& productToShow, std::unique_ptr
       pictures (sharedPictures),
       pictureAddress (cardPictureAddress)
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-
     removeButton.setTooltip ("Remove " + product.name + " from this computer");
     actionButton.setComponentID ("action");
     removeButton.setComponentID ("remove");
 
-    for (auto* button : { &actionButton, &removeButton })
-    {
-        addChildComponent (button);
-        // The card stays "under the mouse" while the pointer is on one of its buttons.
-        button->addMouseListener (this, false);
-    }
+    addButton (actionButton);
+    addButton (removeButton);
 
     actionButton.onClick = [this] { actionClicked(); };
     removeButton.onClick = [this] { if (onRemove) onRemove(); };
@@ -57,11 +52,7 @@ ProductCard::ProductCard (const Catalog::Product& productToShow, std::unique_ptr
     setState ({}, false, -1.0, {});
 }
 
-ProductCard::~ProductCard()
-{
-    actionButton.removeMouseListener (this);
-    removeButton.removeMouseListener (this);
-}
+ProductCard::~ProductCard() = default;
 
 void ProductCard::setState (const InstalledProduct& newInstalled, bool isBusy, double newProgress, const ProductStatus& newStatus)
 {
@@ -106,13 +97,14 @@ void ProductCard::paint (juce::Graphics& g)
                                      std::min (12.0f, pictureArea.getWidth() * 0.5f), std::min (12.0f, pictureArea.getHeight() * 0.5f),
                                      true, true, false, false);
         g.reduceClipRegion (outline);
-        paintPicture (g, pictureArea);
+        PictureFill::draw (g, pictures, pictureAddress, pictureArea, 0.0f,
+                           { Palette::withAlphaByte (Palette::kindColour ((int) product.kind), 0x29), mark.get(), 64.0f, 0.6f });
 
         if (product.isNew)
             drawBadge (g, "NEW", { 10.5f, 10.5f, std::min (46.0f, width - 21.0f), std::min (20.0f, pictureHeight - 20.0f) },
                        Palette::hot, Palette::white);
 
-        if (hovered)
+        if (isHovered())
         {
             const float badgeWidth = std::min (92.0f, width - 21.0f);
             const float badgeHeight = std::min (24.0f, pictureHeight - 20.0f);
@@ -125,7 +117,7 @@ void ProductCard::paint (juce::Graphics& g)
     g.setColour (Palette::line);
     g.drawLine (0.5f, pictureHeight + 0.5f, width - 0.5f, pictureHeight + 0.5f, 1.0f);
 
-    g.setColour (hovered ? Palette::muted : Palette::rule);
+    g.setColour (isHovered() ? Palette::muted : Palette::rule);
     g.drawRoundedRectangle (card, 12.0f, 1.0f);
 
     paintInfo (g, layout);
@@ -136,29 +128,6 @@ void ProductCard::resized()
     const auto layout = CardLayout::layoutProductCard (getWidth(), getHeight(), actionButton.isVisible(), removeButton.isVisible());
     actionButton.setBounds (layout.actionButton);
     removeButton.setBounds (layout.removeButton);
-}
-
-void ProductCard::mouseEnter (const juce::MouseEvent&)
-{
-    hovered = true;
-    repaint();
-}
-
-void ProductCard::mouseExit (const juce::MouseEvent&)
-{
-    // Moving onto a button sends this card an exit and the button's enter right after.
-    hovered = false;
-    repaint();
-}
-
-void ProductCard::mouseUp (const juce::MouseEvent& event)
-{
-    // Releases on the buttons arrive here too (the card listens to them): those are theirs.
-    if (event.eventComponent != this || event.mouseWasDraggedSinceMouseDown())
-        return;
-
-    if (onOpen)
-        onOpen();
 }
 
 void ProductCard::actionClicked()
@@ -177,24 +146,6 @@ void ProductCard::actionClicked()
     {
         onInstall();
     }
-}
-
-void ProductCard::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
-{
-    g.setColour (Palette::nightInk);
-    g.fillRect (area);
-
-    if (pictures.draw (g, pictureAddress, area, true))
-        return;
-
-    const auto kindColour = Palette::kindColour ((int) product.kind);
-    g.setGradientFill (juce::ColourGradient (Palette::withAlphaByte (kindColour, 0x29), area.getTopLeft(),
-                                             Palette::nightInk, area.getBottomRight(), false));
-    g.fillRect (area);
-
-    if (mark != nullptr)
-        mark->drawWithin (g, juce::Rectangle<float> (64.0f, 64.0f).withCentre (area.getCentre()),
-                          juce::RectanglePlacement::centred, 0.6f);
 }
 
 void ProductCard::paintInfo (juce::Graphics& g, const CardLayout::ProductCardLayout& layout)

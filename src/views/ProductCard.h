@@ -5,6 +5,7 @@
 #include "local/ProductLabels.h"
 #include "local/ProductStatus.h"
 #include "views/CardLayout.h"
+#include "views/ClickableCard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +18,7 @@ class Pictures;
     name, tagline, a status pill with a progress bar or status line, and its own install and
     remove buttons. Clicking anywhere else on it opens its page. It shows what `setState`
     gives it and raises the callbacks; the controller decides what they do. */
-class ProductCard final : public juce::Component
+class ProductCard final : public ClickableCard
 {
 public:
     /** @param mark                  the product's mark picture; may be null
@@ -35,15 +36,11 @@ public:
 
     std::function<void()> onInstall;  // install or update
     std::function<void()> onRemove;
-    std::function<void()> onOpen;     // the card was clicked outside its buttons
     std::function<void()> onBuy;
     std::function<void()> onExplain;  // it can't be had yet: say why
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
 
 private:
     const Catalog::Product product;
@@ -56,13 +53,11 @@ private:
     double progress = -1.0;
     ProductStatus status;
     ButtonState buttonState;
-    bool hovered = false;
 
     juce::TextButton actionButton;
     juce::TextButton removeButton { "REMOVE" };
 
     void actionClicked();
-    void paintPicture (juce::Graphics& g, juce::Rectangle<float> area);
     void paintInfo (juce::Graphics& g, const CardLayout::ProductCardLayout& layout);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProductCard)

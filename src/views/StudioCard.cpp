@@ -4,6 +4,7 @@
 #include "views/CardLayout.h"
 #include "views/Fonts.h"
 #include "views/Palette.h"
+#include "views/PictureFill.h"
 #include "views/Pictures.h"
 
 namespace
@@ -26,14 +27,8 @@ StudioCard::StudioCard (std::optional<Catalog::Product> studioProduct, std::uniq
       pictures (sharedPictures),
       pictureAddress (cardPictureAddress)
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-
     for (auto* button : { &primaryButton, &proButton, &proAiButton })
-    {
-        addChildComponent (button);
-        // The card stays "under the mouse" while the pointer is on one of its buttons.
-        button->addMouseListener (this, false);
-    }
+        addButton (*button);
 
     primaryButton.setComponentID ("primary");
     proButton.setComponentID ("studio-pro");
@@ -58,11 +53,7 @@ StudioCard::StudioCard (std::optional<Catalog::Product> studioProduct, std::uniq
     setState ({}, false, -1.0, {}, {}, {}, editionName);
 }
 
-StudioCard::~StudioCard()
-{
-    for (auto* button : { &primaryButton, &proButton, &proAiButton })
-        button->removeMouseListener (this);
-}
+StudioCard::~StudioCard() = default;
 
 void StudioCard::setState (const InstalledProduct& newInstalled, bool isBusy, double newProgress, const ProductStatus& newStatus,
                            const juce::StringArray& ownedEditionIds, const EditionPrices& editionPrices,
@@ -137,10 +128,11 @@ void StudioCard::paint (juce::Graphics& g)
         outline.addRoundedRectangle (pictureArea.getX(), pictureArea.getY(), pictureArea.getWidth(), pictureArea.getHeight(),
                                      14.0f, 14.0f, true, false, true, false);
         g.reduceClipRegion (outline);
-        paintPicture (g, pictureArea);
+        PictureFill::draw (g, pictures, pictureAddress, pictureArea, 0.0f,
+                           { Palette::withAlphaByte (Palette::accent, 0x40), mark.get(), 84.0f, 0.7f });
     }
 
-    g.setColour (hovered ? Palette::muted : Palette::rule);
+    g.setColour (isHovered() ? Palette::muted : Palette::rule);
     g.drawRoundedRectangle (card, 14.0f, 1.0f);
 
     g.setColour (Palette::accent);
@@ -175,29 +167,6 @@ void StudioCard::resized()
     proAiButton.setBounds (layout.proAiButton);
 }
 
-void StudioCard::mouseEnter (const juce::MouseEvent&)
-{
-    hovered = true;
-    repaint();
-}
-
-void StudioCard::mouseExit (const juce::MouseEvent&)
-{
-    // Moving onto a button sends this card an exit and the button's enter right after.
-    hovered = false;
-    repaint();
-}
-
-void StudioCard::mouseUp (const juce::MouseEvent& event)
-{
-    // Releases on the buttons arrive here too (the card listens to them): those are theirs.
-    if (event.eventComponent != this || event.mouseWasDraggedSinceMouseDown())
-        return;
-
-    if (onOpen)
-        onOpen();
-}
-
 void StudioCard::applyPrimaryButton (const ButtonState& button)
 {
     primaryButton.setButtonText (button.label);
@@ -206,23 +175,6 @@ void StudioCard::applyPrimaryButton (const ButtonState& button)
     primaryButton.setEnabled (button.enabled);
     primaryButton.setToggleState (button.enabled, juce::dontSendNotification);
     primaryButton.setVisible (! soon);
-}
-
-void StudioCard::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
-{
-    g.setColour (Palette::nightInk);
-    g.fillRect (area);
-
-    if (pictures.draw (g, pictureAddress, area, true))
-        return;
-
-    g.setGradientFill (juce::ColourGradient (Palette::withAlphaByte (Palette::accent, 0x40), area.getTopLeft(),
-                                             Palette::nightInk, area.getBottomRight(), false));
-    g.fillRect (area);
-
-    if (mark != nullptr)
-        mark->drawWithin (g, juce::Rectangle<float> (84.0f, 84.0f).withCentre (area.getCentre()),
-                          juce::RectanglePlacement::centred, 0.7f);
 }
 
 void StudioCard::paintEditions (juce::Graphics& g, juce::Rectangle<float> row)

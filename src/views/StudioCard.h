@@ -5,6 +5,7 @@
 #include "local/ProductLabels.h"
 #include "local/ProductStatus.h"
 #include "local/StudioEditions.h"
+#include "views/ClickableCard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,7 @@ class Pictures;
     tagline, one box per edition with what it costs or that it is here, a status line, and
     buttons to install or open it and to buy the bigger editions. Without a Studio product
     in the catalog it draws nothing and ignores `setState`. */
-class StudioCard final : public juce::Component
+class StudioCard final : public ClickableCard
 {
 public:
     /** @param studio                the catalog's Studio product, or nothing when it has none
@@ -43,14 +44,10 @@ public:
 
     std::function<void()> onInstall;     // install or update the Studio
     std::function<void()> onOpenStudio;  // start the installed Studio
-    std::function<void()> onOpen;        // the card was clicked outside its buttons
     std::function<void (const juce::String& editionId)> onBuyEdition;
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
 
 private:
     const std::optional<Catalog::Product> studio;
@@ -67,12 +64,10 @@ private:
     bool canOpen = false;
     bool opening = false;
     bool soon = false;
-    bool hovered = false;
 
     juce::TextButton primaryButton, proButton, proAiButton;
 
     void applyPrimaryButton (const ButtonState& button);
-    void paintPicture (juce::Graphics& g, juce::Rectangle<float> area);
     void paintEditions (juce::Graphics& g, juce::Rectangle<float> row);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StudioCard)

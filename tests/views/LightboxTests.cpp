@@ -48,19 +48,21 @@ protected:
         window.addChildComponent (lightbox);
     }
 
+    void show (int product, int picture)
+    {
+        lightbox.show (contents.products[(size_t) product], contents.source, picture);
+    }
+
     juce::Point<float> previousArrow() const { return { 38.0f, 426.0f }; }
     juce::Point<float> nextArrow() const { return { 1202.0f, 426.0f }; }
 };
 
 TEST_F (LightboxView, OpensOverTheWholeWindowOnlyForAProductWithPictures)
 {
-    lightbox.show (contents, 0, 0);
+    show (0, 0);
     EXPECT_FALSE (lightbox.isVisible());
 
-    lightbox.show (contents, 7, 0);
-    EXPECT_FALSE (lightbox.isVisible());
-
-    lightbox.show (contents, 2, 1);
+    show (2, 1);
     EXPECT_TRUE (lightbox.isVisible());
     EXPECT_EQ (lightbox.getBounds(), window.getLocalBounds());
     EXPECT_EQ (lightbox.getPictureIndex(), 1);
@@ -68,7 +70,7 @@ TEST_F (LightboxView, OpensOverTheWholeWindowOnlyForAProductWithPictures)
 
 TEST_F (LightboxView, SteppingWrapsAtBothEnds)
 {
-    lightbox.show (contents, 2, 0);
+    show (2, 0);
 
     lightbox.step (-1);
     EXPECT_EQ (lightbox.getPictureIndex(), 2);
@@ -78,7 +80,7 @@ TEST_F (LightboxView, SteppingWrapsAtBothEnds)
     lightbox.step (1);
     EXPECT_EQ (lightbox.getPictureIndex(), 2);
 
-    lightbox.show (contents, 1, 0);
+    show (1, 0);
     lightbox.step (1);
     lightbox.step (-1);
     EXPECT_EQ (lightbox.getPictureIndex(), 0);
@@ -86,7 +88,7 @@ TEST_F (LightboxView, SteppingWrapsAtBothEnds)
 
 TEST_F (LightboxView, ArrowClicksStepAndOtherClicksClose)
 {
-    lightbox.show (contents, 2, 0);
+    show (2, 0);
 
     lightbox.mouseUp (clickAt (lightbox, nextArrow().translated (25.0f, -25.0f)));
     EXPECT_EQ (lightbox.getPictureIndex(), 1);
@@ -105,7 +107,7 @@ TEST_F (LightboxView, ArrowClicksStepAndOtherClicksClose)
 
 TEST_F (LightboxView, WithOnePictureAClickWhereAnArrowWouldBeKeepsItOpen)
 {
-    lightbox.show (contents, 1, 0);
+    show (1, 0);
 
     lightbox.mouseUp (clickAt (lightbox, nextArrow()));
     lightbox.mouseUp (clickAt (lightbox, previousArrow()));
@@ -126,11 +128,11 @@ TEST_F (LightboxView, DrawsArrowsOnlyForSeveralPictures)
                                image.getPixelAt (38 - 30, 426).getBrightness());
     };
 
-    lightbox.show (contents, 2, 0);
+    show (2, 0);
     const auto [arrow, backdrop] = arrowAndBackdrop();
     EXPECT_GT (arrow, backdrop + 0.02f);
 
-    lightbox.show (contents, 1, 0);
+    show (1, 0);
     const auto [noArrow, sameBackdrop] = arrowAndBackdrop();
     EXPECT_FLOAT_EQ (noArrow, sameBackdrop);
 }

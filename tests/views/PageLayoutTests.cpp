@@ -135,17 +135,18 @@ TEST (PageLayoutParagraphs, BlankLinesMakeNoEmptyParagraphs)
 
     auto product = productWithPictures ({});
     product.description = "\n\nOne.\n \n\nTwo.\n";
-    const auto page = PageLayout::layoutPage (product, 0, 900, false, twoFacts);
+    const auto page = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
     EXPECT_EQ (page.blocks.size(), 2u);
     EXPECT_FLOAT_EQ (page.blocks[1].area.getY(), page.blocks[0].area.getBottom() + 14.0f);
 }
 
 TEST (PageLayoutPage, WithoutPicturesKeepsTheDefaultProportionAndNoThumbnails)
 {
-    const auto page = PageLayout::layoutPage (productWithPictures ({}), 0, 900, false, twoFacts);
-    EXPECT_EQ (text (page.largePicture), text ({ 0, 0, 522, 324 }));
-    EXPECT_EQ (text (page.caption), text ({ 0, 334, 522, 18 }));
-    EXPECT_TRUE (page.thumbnails.empty());
+    const auto page = PageLayout::layoutPage (productWithPictures ({}), 0, 900, 0, twoFacts);
+    EXPECT_EQ (text (page.gallery.largePicture), text ({ 0, 0, 522, 324 }));
+    EXPECT_EQ (text (page.gallery.caption), text ({ 0, 334, 522, 18 }));
+    EXPECT_TRUE (page.gallery.thumbnails.empty());
+    EXPECT_EQ (text (page.gallery.bounds), text ({ 0, 0, 522, 324 + 38 }));
     // The "ABOUT" heading follows the caption row directly: 324 + 38 + 28.
     EXPECT_EQ (page.headings.front().text.toStdString(), "ABOUT CORVALE DEEP PAD");
     EXPECT_EQ (text (page.headings.front().area), text (juce::Rectangle<float> (0, 390, 522, 14)));
@@ -154,10 +155,11 @@ TEST (PageLayoutPage, WithoutPicturesKeepsTheDefaultProportionAndNoThumbnails)
 TEST (PageLayoutPage, ThumbnailsPushTheDescriptionDown)
 {
     const auto page = PageLayout::layoutPage (productWithPictures ({ picture (1280, 720), picture (1024, 768) }), 1, 900,
-                                              false, twoFacts);
-    EXPECT_EQ (page.largePicture.getHeight(), 392);  // the second picture is 4:3
-    ASSERT_EQ (page.thumbnails.size(), 2u);
-    EXPECT_EQ (page.thumbnails[0].getY(), 430);
+                                              0, twoFacts);
+    EXPECT_EQ (page.gallery.largePicture.getHeight(), 392);  // the second picture is 4:3
+    ASSERT_EQ (page.gallery.thumbnails.size(), 2u);
+    EXPECT_EQ (page.gallery.thumbnails[0].getY(), 430);
+    EXPECT_EQ (page.gallery.bounds.getBottom(), 430 + 62);
     EXPECT_FLOAT_EQ (page.headings.front().area.getY(), 430.0f + 62.0f + 28.0f);
     EXPECT_FLOAT_EQ (page.blocks.front().area.getY(), 430.0f + 62.0f + 28.0f + 26.0f);
 }
@@ -165,7 +167,7 @@ TEST (PageLayoutPage, ThumbnailsPushTheDescriptionDown)
 TEST (PageLayoutPage, SectionsWithoutItemsTakeNoRoom)
 {
     auto product = productWithPictures ({});
-    const auto bare = PageLayout::layoutPage (product, 0, 900, false, twoFacts);
+    const auto bare = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
 
     juce::StringArray headings;
     for (const auto& heading : bare.headings)
@@ -173,18 +175,19 @@ TEST (PageLayoutPage, SectionsWithoutItemsTakeNoRoom)
     EXPECT_EQ (headings.joinIntoString ("|").toStdString(), "ABOUT CORVALE DEEP PAD|AT A GLANCE");
 
     // The facts start 28 + 20 below the buttons row's end.
-    ASSERT_EQ (bare.facts.size(), 2u);
-    const auto rowsEnd = bare.buttons.getBottom();
-    EXPECT_FLOAT_EQ (bare.facts[0].area.getY(), rowsEnd + 28.0f + 20.0f);
-    EXPECT_FLOAT_EQ (bare.facts[1].area.getY(), rowsEnd + 28.0f + 20.0f + 30.0f);
+    ASSERT_EQ (bare.facts.rows.size(), 2u);
+    const auto rowsEnd = PageLayout::productRows (bare.columns, bare.tagline.area.getHeight(), false).bottom;
+    const auto tableTop = (float) bare.facts.bounds.getY();
+    EXPECT_FLOAT_EQ (tableTop + bare.facts.rows[0].area.getY(), rowsEnd + 28.0f + 20.0f);
+    EXPECT_FLOAT_EQ (tableTop + bare.facts.rows[1].area.getY(), rowsEnd + 28.0f + 20.0f + 30.0f);
 
     product.features = { "Sixteen voices" };
     product.whatsNew = { "A new filter" };
-    const auto full = PageLayout::layoutPage (product, 0, 900, true, twoFacts);
+    const auto full = PageLayout::layoutPage (product, 0, 900, 2, twoFacts);
     EXPECT_EQ (full.headings.size(), 4u);
     EXPECT_EQ (full.headings[1].text.toStdString(), "WHAT'S INSIDE");
     EXPECT_EQ (full.headings[3].text.toStdString(), "WHAT'S NEW");
-    EXPECT_FALSE (full.editions.isEmpty());
+    EXPECT_EQ (full.actions.editions.size(), 2u);
 
     // Bulleted items sit 18 in from the column, their dot room to the left.
     const auto& item = full.blocks.back();
@@ -196,15 +199,59 @@ TEST (PageLayoutPage, SectionsWithoutItemsTakeNoRoom)
 TEST (PageLayoutPage, HeightCoversTheLongerColumnPlus24)
 {
     auto product = productWithPictures ({});
-    auto shortPage = PageLayout::layoutPage (product, 0, 900, false, twoFacts);
-    const auto rightEnd = shortPage.facts.back().area.getBottom();
+    auto shortPage = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
+    const auto rightEnd = (float) shortPage.facts.bounds.getY() + shortPage.facts.rows.back().area.getBottom();
     const auto leftEnd = shortPage.blocks.front().area.getBottom() + 14.0f;
     EXPECT_EQ (shortPage.height, (int) std::ceil (juce::jmax (rightEnd, leftEnd) + 24.0f));
 
     product.description = juce::String::repeatedString ("A long paragraph that wraps over many lines. ", 60);
-    const auto longPage = PageLayout::layoutPage (product, 0, 900, false, twoFacts);
+    const auto longPage = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
     EXPECT_EQ (longPage.height, (int) std::ceil (longPage.blocks.back().area.getBottom() + 14.0f + 24.0f));
     EXPECT_GT (longPage.height, shortPage.height);
+}
+
+TEST (PageLayoutPage, BlocksHoldTheirPartsWhereThePageHasThem)
+{
+    // Taglines of one to three lines put the rows below them at different fractions of a
+    // pixel; each block's own coordinates must still land its parts exactly there.
+    auto product = productWithPictures ({});
+    const juce::String taglines[] = { "Short", juce::String::repeatedString ("Slow pads that breathe. ", 6),
+                                      juce::String::repeatedString ("Slow pads that breathe. ", 14) };
+
+    for (const auto& tagline : taglines)
+    {
+        for (const auto editionCount : { 0, 2 })
+        {
+            product.tagline = tagline;
+            const auto page = PageLayout::layoutPage (product, 0, 901, editionCount, twoFacts);
+            const auto rows = PageLayout::productRows (page.columns, page.tagline.area.getHeight(), editionCount > 0);
+            const auto buttons = PageLayout::actionButtons (rows.buttons);
+            const auto editions = PageLayout::editionButtons (rows.editions, editionCount);
+            const auto& actions = page.actions;
+            const auto origin = actions.bounds.getPosition();
+            const auto where = tagline.substring (0, 12).toStdString() + ", editions " + std::to_string (editionCount);
+
+            EXPECT_EQ (text (actions.status + origin.toFloat()), text (rows.status)) << where;
+            EXPECT_EQ (text (actions.action + origin), text (buttons.action)) << where;
+            EXPECT_EQ (text (actions.remove + origin), text (buttons.remove)) << where;
+            ASSERT_EQ (actions.editions.size(), (size_t) editionCount) << where;
+            for (size_t i = 0; i < editions.size(); ++i)
+                EXPECT_EQ (text (actions.editions[i] + origin), text (editions[i])) << where;
+
+            // Whole buttons inside the block; an even origin keeps rounded text boxes in place.
+            EXPECT_TRUE (actions.bounds.contains (buttons.action)) << where;
+            EXPECT_TRUE (actions.bounds.toFloat().contains (rows.status)) << where;
+            EXPECT_EQ (origin.x % 2, 0) << where;
+            EXPECT_EQ (origin.y % 2, 0) << where;
+
+            const auto& facts = page.facts;
+            ASSERT_EQ (facts.rows.size(), 2u);
+            const auto lastRow = facts.rows.back().area + facts.bounds.getPosition().toFloat();
+            EXPECT_FLOAT_EQ (lastRow.getY(), rows.bottom + 28.0f + 20.0f + 30.0f) << where;
+            EXPECT_GE ((float) facts.bounds.getBottom(), lastRow.getBottom() + 1.0f) << where;  // room for the closing line
+            EXPECT_EQ (facts.bounds.getY() % 2, 0) << where;
+        }
+    }
 }
 
 TEST (PageLayoutLightbox, ArrowsAndTheirClickSquares)

@@ -1,6 +1,8 @@
 #include "app/HubLookAndFeel.h"
 #include "catalog/CatalogLoader.h"
 #include "catalog/References.h"
+#include "views/GalleryPicture.h"
+#include "views/GalleryThumbnail.h"
 #include "views/Lightbox.h"
 #include "views/ProductPage.h"
 
@@ -39,6 +41,22 @@ void writePng (juce::Component& component, const juce::String& name)
     juce::FileOutputStream stream (file);
     ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
     juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+/** The components of one type below `root`, in the order a walk of the tree meets them. */
+template <typename ComponentType>
+std::vector<ComponentType*> findAll (juce::Component& root)
+{
+    std::vector<ComponentType*> found;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* match = dynamic_cast<ComponentType*> (child))
+            found.push_back (match);
+
+        const auto below = findAll<ComponentType> (*child);
+        found.insert (found.end(), below.begin(), below.end());
+    }
+    return found;
 }
 
 // Gives the picture loader a moment to bring the demo pictures in, so the shots show them
@@ -108,7 +126,7 @@ TEST (ProductPageShots, DemoProductsAtTwoWidthsAndTheLightbox)
         ProductPage warmUp (pictures);  // requests every picture once
         for (auto index : indices)
             if (index >= 0)
-                warmUp.show (contents, index, {}, false, -1.0, {}, {});
+                warmUp.show (contents.products[(size_t) index], contents.source, {}, false, -1.0, {}, {});
     }
     waitForPictures (pictures, contents, indices);
 
@@ -125,7 +143,7 @@ TEST (ProductPageShots, DemoProductsAtTwoWidthsAndTheLightbox)
         for (const auto width : { 1231, 800 })
         {
             ProductPage page (pictures);
-            page.show (contents, index, shot.installed, shot.busy, shot.progress, status, offers);
+            page.show (product, contents.source, shot.installed, shot.busy, shot.progress, status, offers);
             page.layout (width);
             EXPECT_EQ (page.getWidth(), width);
             EXPECT_GT (page.getHeight(), 500) << shot.id;
@@ -136,24 +154,31 @@ TEST (ProductPageShots, DemoProductsAtTwoWidthsAndTheLightbox)
     {
         // The pointer over the large picture and then over a thumbnail.
         ProductPage page (pictures);
-        page.show (contents, indices[0], shots[0].installed, false, -1.0, {}, {});
+        page.show (contents.products[(size_t) indices[0]], contents.source, shots[0].installed, false, -1.0, {}, {});
         page.layout (1231);
         const auto now = juce::Time::getCurrentTime();
-        const auto moveTo = [&] (juce::Point<int> point) {
-            page.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), point.toFloat(), {},
-                                              1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &page, &page, now, point.toFloat(), now, 1, false));
+        const auto pointerEvent = [&] (juce::Component& component) {
+            const juce::Point<float> centre (component.getWidth() * 0.5f, component.getHeight() * 0.5f);
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &component, &component, now, centre, now, 1, false);
         };
-        moveTo (page.getLayout().largePicture.getCentre());
+        const auto largePictures = findAll<GalleryPicture> (page);
+        const auto thumbnails = findAll<GalleryThumbnail> (page);
+        ASSERT_EQ (largePictures.size(), 1u);
+        ASSERT_GE (thumbnails.size(), 3u);
+
+        largePictures[0]->mouseEnter (pointerEvent (*largePictures[0]));
         writePng (page, "page-studio-1231-enlarge");
-        moveTo (page.getLayout().thumbnails[2].getCentre());
+        largePictures[0]->mouseExit (pointerEvent (*largePictures[0]));
+        thumbnails[2]->mouseEnter (pointerEvent (*thumbnails[2]));
         writePng (page, "page-studio-1231-thumbnail-hover");
     }
 
     Lightbox lightbox (pictures);
     lightbox.setBounds (0, 0, 1240, 880);
-    lightbox.show (contents, indices[0], 1);
+    lightbox.show (contents.products[(size_t) indices[0]], contents.source, 1);
     writePng (lightbox, "lightbox-studio-2");
-    lightbox.show (contents, indices[2], 0);
+    lightbox.show (contents.products[(size_t) indices[2]], contents.source, 0);
     writePng (lightbox, "lightbox-corvale-wave");
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

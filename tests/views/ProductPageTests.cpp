@@ -1,3 +1,4 @@
+#include "views/GalleryThumbnail.h"
 #include "views/PageText.h"
 #include "views/ProductPage.h"
 
@@ -46,13 +47,7 @@ Catalog::Product studio()
     return product;
 }
 
-Catalog::Contents catalogOf (std::vector<Catalog::Product> products)
-{
-    Catalog::Contents contents;
-    contents.source = "/tmp/hub-page-test/catalog.json";
-    contents.products = std::move (products);
-    return contents;
-}
+const juce::String catalogSource = "/tmp/hub-page-test/catalog.json";
 
 std::string joined (const std::vector<PageText::Fact>& facts)
 {
@@ -62,26 +57,53 @@ std::string joined (const std::vector<PageText::Fact>& facts)
     return rows.joinIntoString ("|").toStdString();
 }
 
-juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
+juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position, bool dragged = false)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
-                             position, now, 1, false);
+                             position, now, 1, dragged);
 }
 
-juce::TextButton* child (juce::Component& page, const juce::String& id)
+/** The button with this component id anywhere below `root`, as a script walking the tree finds it. */
+juce::TextButton* child (juce::Component& root, const juce::String& id)
 {
-    return dynamic_cast<juce::TextButton*> (page.findChildWithID (id));
+    for (auto* component : root.getChildren())
+    {
+        if (component->getComponentID() == id)
+            return dynamic_cast<juce::TextButton*> (component);
+
+        if (auto* found = child (*component, id))
+            return found;
+    }
+    return nullptr;
 }
 
-std::vector<juce::TextButton*> editionButtons (juce::Component& page)
+/** The buttons without an id below `root`: the edition buttons. */
+std::vector<juce::TextButton*> editionButtons (juce::Component& root)
 {
     std::vector<juce::TextButton*> buttons;
-    for (auto* component : page.getChildren())
+    for (auto* component : root.getChildren())
+    {
         if (auto* button = dynamic_cast<juce::TextButton*> (component); button != nullptr && button->getComponentID().isEmpty())
             buttons.push_back (button);
+
+        const auto below = editionButtons (*component);
+        buttons.insert (buttons.end(), below.begin(), below.end());
+    }
     return buttons;
+}
+
+/** Where a component sits on the page. */
+juce::Rectangle<int> onPage (juce::Component& page, juce::Component& component)
+{
+    return page.getLocalArea (&component, component.getLocalBounds());
+}
+
+/** The top of the first "AT A GLANCE" row, on the page. */
+float factsTop (const PageLayout::Page& layout)
+{
+    return (float) layout.facts.bounds.getY() + layout.facts.rows.front().area.getY();
 }
 }
 
@@ -212,6 +234,7 @@ protected:
 
     void SetUp() override
     {
+        page.setVisible (true);  // finding what lies under the pointer starts from a shown page
         page.onInstall = [this] { calls.add ("install"); };
         page.onRemove = [this] { calls.add ("remove"); };
         page.onBuy = [this] { calls.add ("buy"); };
@@ -224,14 +247,26 @@ protected:
     void open (const Catalog::Product& product, InstalledProduct installed = {}, bool busy = false,
                ProductStatus status = {}, std::vector<EditionOffer> offers = {})
     {
-        page.show (catalogOf ({ plugin(), product }), 1, installed, busy, -1.0, status, offers);
+        page.show (product, catalogSource, installed, busy, -1.0, status, offers);
         page.layout (900);
     }
 
-    void click (juce::Point<int> point)
+    /** What the pointer is over at a point of the page: the deepest component there that
+        takes the mouse. */
+    juce::Component& under (juce::Point<int> point)
     {
-        page.mouseUp (mouseAt (page, point.toFloat()));
+        auto* component = page.getComponentAt (point);
+        return component != nullptr ? *component : page;
     }
+
+    /** A release at a point of the page, delivered where the pointer is. */
+    void click (juce::Point<int> point, bool dragged = false)
+    {
+        auto& target = under (point);
+        target.mouseUp (mouseAt (target, target.getLocalPoint (&page, point).toFloat(), dragged));
+    }
+
+    juce::MouseCursor cursorAt (juce::Point<int> point) { return under (point).getMouseCursor(); }
 
     std::string callList() const { return calls.joinIntoString (",").toStdString(); }
 };
@@ -241,7 +276,7 @@ TEST_F (ProductPageView, TakesTheWidthAndTheHeightItNeeds)
     page.setTopLeftPosition (0, -120);  // scrolled: the position stays
     open (plugin());
     EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, -120, 900, page.getLayout().height));
-    EXPECT_GT (page.getHeight(), page.getLayout().thumbnails.back().getBottom());
+    EXPECT_GT (page.getHeight(), page.getLayout().gallery.thumbnails.back().getBottom());
 
     page.layout (500);
     EXPECT_EQ (page.getWidth(), 500);
@@ -252,28 +287,41 @@ TEST_F (ProductPageView, ClickingThumbnailsSelectsAndRelaysOut)
 {
     open (plugin());
     const auto layout = page.getLayout();
-    ASSERT_EQ (layout.thumbnails.size(), 3u);
-    EXPECT_EQ (layout.largePicture.getHeight(), 294);
+    const auto& thumbnails = layout.gallery.thumbnails;
+    ASSERT_EQ (thumbnails.size(), 3u);
+    EXPECT_EQ (layout.gallery.largePicture.getHeight(), 294);
 
-    // The selected one: nothing changes.
-    click (layout.thumbnails[0].getCentre());
+    // The selected one, or a drag ending on another: nothing changes.
+    click (thumbnails[0].getCentre());
+    click (thumbnails[1].getCentre(), true);
     EXPECT_EQ (page.getSelectedPicture(), 0);
-    EXPECT_EQ (page.getLayout().largePicture, layout.largePicture);
+    EXPECT_EQ (page.getLayout().gallery.largePicture, layout.gallery.largePicture);
     EXPECT_EQ (page.getHeight(), layout.height);
 
-    // Another one: selected, and the large picture takes its 4:3 proportions.
-    click (layout.thumbnails[1].getCentre());
+    // Another one: selected, and the large picture takes its 4:3 proportions, pushing the
+    // thumbnails (the very components just clicked) down with it.
+    auto& second = under (thumbnails[1].getCentre());
+    click (thumbnails[1].getCentre());
     EXPECT_EQ (page.getSelectedPicture(), 1);
-    EXPECT_EQ (page.getLayout().largePicture.getHeight(), 392);
-    EXPECT_EQ (page.getLayout().thumbnails[0].getY(), 392 + 38);
+    EXPECT_EQ (page.getLayout().gallery.largePicture.getHeight(), 392);
+    EXPECT_EQ (page.getLayout().gallery.thumbnails[0].getY(), 392 + 38);
+    EXPECT_EQ (onPage (page, second), page.getLayout().gallery.thumbnails[1]);
+    EXPECT_GT (page.getHeight(), layout.height);
 
-    // The large picture enlarges the selected one.
-    click (page.getLayout().largePicture.getCentre());
+    auto* selected = dynamic_cast<GalleryThumbnail*> (&second);
+    ASSERT_NE (selected, nullptr);
+    EXPECT_TRUE (selected->isSelected());
+    EXPECT_FALSE (dynamic_cast<GalleryThumbnail&> (under (page.getLayout().gallery.thumbnails[0].getCentre())).isSelected());
+
+    // The large picture enlarges the selected one; a drag over it does not.
+    click (page.getLayout().gallery.largePicture.getCentre(), true);
+    click (page.getLayout().gallery.largePicture.getCentre());
     EXPECT_EQ (callList(), "enlarge 1");
 
     // Opening (again) starts from the first picture.
     open (plugin());
     EXPECT_EQ (page.getSelectedPicture(), 0);
+    EXPECT_EQ (page.getLayout().gallery.largePicture.getHeight(), 294);
 }
 
 TEST_F (ProductPageView, WithoutPicturesTheLargePictureDoesNothing)
@@ -282,10 +330,9 @@ TEST_F (ProductPageView, WithoutPicturesTheLargePictureDoesNothing)
     product.pictures.clear();
     open (product);
 
-    EXPECT_EQ (page.getLayout().largePicture.getHeight(), 324);
-    const auto centre = page.getLayout().largePicture.getCentre();
-    page.mouseMove (mouseAt (page, centre.toFloat()));
-    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_EQ (page.getLayout().gallery.largePicture.getHeight(), 324);
+    const auto centre = page.getLayout().gallery.largePicture.getCentre();
+    EXPECT_EQ (cursorAt (centre), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     click (centre);
     EXPECT_TRUE (calls.isEmpty());
 }
@@ -295,25 +342,22 @@ TEST_F (ProductPageView, OnePictureHasNoThumbnails)
     auto product = plugin();
     product.pictures.resize (1);
     open (product);
-    EXPECT_TRUE (page.getLayout().thumbnails.empty());
+    EXPECT_TRUE (page.getLayout().gallery.thumbnails.empty());
+
+    click (page.getLayout().gallery.largePicture.getCentre());
+    EXPECT_EQ (callList(), "enlarge 0");
 }
 
 TEST_F (ProductPageView, PointingHandOverPictures)
 {
     open (plugin());
     const auto layout = page.getLayout();
+    const auto pointingHand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
 
-    page.mouseMove (mouseAt (page, layout.thumbnails[2].getCentre().toFloat()));
-    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-
-    page.mouseMove (mouseAt (page, { 700.0f, 5.0f }));
-    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
-
-    page.mouseMove (mouseAt (page, layout.largePicture.getCentre().toFloat()));
-    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-
-    page.mouseExit (mouseAt (page, { -5.0f, -5.0f }));
-    EXPECT_EQ (page.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    EXPECT_EQ (cursorAt (layout.gallery.thumbnails[2].getCentre()), pointingHand);
+    EXPECT_EQ (cursorAt (layout.gallery.largePicture.getCentre()), pointingHand);
+    EXPECT_NE (cursorAt ({ 700, 5 }), pointingHand);
+    EXPECT_NE (cursorAt (layout.gallery.thumbnails[0].getTopRight().translated (4, 10)), pointingHand);  // the gap
 }
 
 TEST_F (ProductPageView, ActionButtonCallsWhatItsStateSays)
@@ -343,9 +387,21 @@ TEST_F (ProductPageView, ActionButtonCallsWhatItsStateSays)
     open (studio(), { true, false, "1.9.0" }, false, {});
     EXPECT_EQ (action->getButtonText().toStdString(), "Open Elvarin Studio");
     EXPECT_TRUE (action->isVisible());
+    EXPECT_TRUE (page.canOpenApp());
     action->onClick();
 
     EXPECT_EQ (callList(), "buy,explain,install,open");
+}
+
+TEST_F (ProductPageView, ButtonsSitInTheButtonsRow)
+{
+    open (plugin(), { true, false, "1.0.0" });
+    const auto& layout = page.getLayout();
+    const auto row = PageLayout::productRows (layout.columns, layout.tagline.area.getHeight(), false).buttons;
+    const auto expected = PageLayout::actionButtons (row);
+
+    EXPECT_EQ (onPage (page, *child (page, "action")), expected.action);
+    EXPECT_EQ (onPage (page, *child (page, "remove")), expected.remove);
 }
 
 TEST_F (ProductPageView, RemoveButtonOnlyForAProductHereAndIdle)
@@ -377,7 +433,10 @@ TEST_F (ProductPageView, EditionButtonsRebuildOnlyWhenTheOffersChange)
     EXPECT_EQ (buttons[1]->getButtonText().toStdString(), "Buy Pro AI $249");
     EXPECT_EQ (buttons[1]->getTooltip().toStdString(), "AI");
     EXPECT_TRUE (buttons[0]->getToggleState());
-    EXPECT_EQ (buttons[0]->getBounds(), PageLayout::editionButtons (page.getLayout().editions, 2)[0]);
+
+    const auto& layout = page.getLayout();
+    const auto row = PageLayout::productRows (layout.columns, layout.tagline.area.getHeight(), true).editions;
+    EXPECT_EQ (onPage (page, *buttons[1]), PageLayout::editionButtons (row, 2)[1]);
 
     // Same ids and labels (the description alone differs): the very same buttons stay.
     auto sameLabels = offers;
@@ -397,20 +456,24 @@ TEST_F (ProductPageView, EditionButtonsRebuildOnlyWhenTheOffersChange)
     ASSERT_EQ (editionButtons (page).size(), 1u);
     EXPECT_FALSE (editionButtons (page)[0]->isEnabled());
 
-    const auto factsWithEditions = page.getLayout().facts.front().area.getY();
+    const auto factsWithEditions = factsTop (page.getLayout());
     page.setOffers ({});
     EXPECT_TRUE (editionButtons (page).empty());
-    EXPECT_TRUE (page.getLayout().editions.isEmpty());
-    EXPECT_FLOAT_EQ (page.getLayout().facts.front().area.getY(), factsWithEditions - 50.0f);
+    EXPECT_TRUE (page.getLayout().actions.editions.empty());
+    EXPECT_FLOAT_EQ (factsTop (page.getLayout()), factsWithEditions - 50.0f);
 }
 
 TEST_F (ProductPageView, ClearedPageShowsNothingAndIgnoresClicks)
 {
     open (plugin(), { true, false, "2.1.0" });
+    EXPECT_TRUE (page.hasProduct());
+    const auto picture = page.getLayout().gallery.largePicture.getCentre();
+
     page.clear();
-    EXPECT_EQ (page.getProductIndex(), -1);
+    EXPECT_FALSE (page.hasProduct());
     EXPECT_FALSE (child (page, "remove")->isVisible());
     EXPECT_FALSE (child (page, "action")->isVisible());
+    click (picture);
     click ({ 100, 100 });
     EXPECT_TRUE (calls.isEmpty());
 }
