@@ -3,7 +3,6 @@
 #include "hub/InstallSteps.h"
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
-#include "platform/RunningProcesses.h"
 #include "platform/SystemInfo.h"
 #include "views/Dialogs.h"
 #include "views/Icons.h"
@@ -15,15 +14,6 @@ namespace
 {
     constexpr int heartbeatMs = 66;
     constexpr int workerShutdownMs = 10000;
-
-    /** The music software that runs now and may hold plugins, or empty. */
-    juce::String findOpenMusicSoftware()
-    {
-        juce::StringArray programNames;
-        for (const auto& process : RunningProcesses::snapshot())
-            programNames.add (process.executableName);
-        return RunningHosts::firstRunningHost (programNames);
-    }
 }
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
@@ -37,7 +27,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
                      } },
                    // Test folders hold nothing that music software on this computer could have loaded.
                    settings.isTestMode ? std::function<juce::String()> ([] { return juce::String(); })
-                                       : std::function<juce::String()> (findOpenMusicSoftware))
+                                       : std::function<juce::String()> (RunningHosts::findRunningHost))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {

@@ -1,5 +1,7 @@
 #include "install/RunningHosts.h"
 
+#include "platform/RunningProcesses.h"
+
 namespace RunningHosts
 {
 const juce::StringArray& hostTable()
@@ -36,5 +38,13 @@ juce::String firstRunningHost (const juce::StringArray& executableNames)
         if (isHost (name))
             return displayNameOf (name);
     return {};
+}
+
+juce::String findRunningHost()
+{
+    juce::StringArray programNames;
+    for (const auto& process : RunningProcesses::snapshot())
+        programNames.add (process.executableName);
+    return firstRunningHost (programNames);
 }
 }

@@ -21,4 +21,8 @@ namespace RunningHosts
     /** The display name of the first host among `executableNames`, in their order; empty
         when none is a host. */
     juce::String firstRunningHost (const juce::StringArray& executableNames);
+
+    /** The display name of the first host running on this computer now (in process id
+        order); empty when none runs. */
+    juce::String findRunningHost();
 }
