@@ -1,12 +1,5 @@
 #include "commandport/PortCommand.h"
 
-const juce::String PortCommand::helpText =
-    "COMMANDS  state | list | click WORDS [@ CONTEXT] | open PRODUCT | profile | back | type FIELD TEXT | key escape|left|right\n"
-    "          scroll top|bottom|up|down|PIXELS | shot [NAME] | checkout | window WIDTH HEIGHT | enlarge PICTURE\n"
-    "          wait idle|signed-in|purchase|installed PRODUCT|status WORDS [SECONDS] | quit\n"
-    "CONTEXT   a product id (marlow, studio), or header, toolbar, notice, page, profile\n"
-    "FIELDS    search, email, password, name, code";
-
 PortCommand PortCommand::parse (const juce::String& line)
 {
     PortCommand command;
@@ -33,18 +26,6 @@ juce::String PortCommand::unquote (const juce::String& token)
 juce::String PortCommand::argument (int index) const
 {
     return unquote (tokens[index]);
-}
-
-bool PortCommand::isKnown() const
-{
-    static const juce::StringArray known { "help", "state", "list", "click", "open", "profile", "back", "key", "type",
-                                           "scroll", "shot", "checkout", "window", "enlarge", "wait", "quit" };
-    return known.contains (word);
-}
-
-juce::String PortCommand::unknownCommandReply (const juce::String& word)
-{
-    return "error: unknown command '" + word + "'\n" + helpText;
 }
 
 int PortCommand::scrollTop (const juce::String& where, int currentTop, int visibleHeight, int contentHeight)

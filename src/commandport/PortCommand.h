@@ -20,15 +20,6 @@ struct PortCommand
     /** The token at `index`, unquoted; empty when there is none. */
     juce::String argument (int index) const;
 
-    /** Whether the first word names a command the port knows ("help" included). */
-    bool isKnown() const;
-
-    /** The answer to an empty line and to "help". */
-    static const juce::String helpText;
-
-    /** The answer to a word the port doesn't know. */
-    [[nodiscard]] static juce::String unknownCommandReply (const juce::String& word);
-
     /** The new top of a scrolled view for "top", "bottom", "up", "down" or a pixel count,
         before the view keeps it within its range (never below 0). */
     [[nodiscard]] static int scrollTop (const juce::String& where, int currentTop, int visibleHeight, int contentHeight);

@@ -56,12 +56,16 @@ juce::String TestPort::answer (const juce::String& line) const
 juce::String TestPort::answer (const juce::WeakReference<TestPort>& port, const juce::String& line)
 {
     const auto command = PortCommand::parse (line);
-    if (command.word.isEmpty() || command.word == "help")
-        return PortCommand::helpText;
-    if (! command.isKnown())
-        return PortCommand::unknownCommandReply (command.word);
-    if (command.word == "wait")
-        return waitFor (port, command);
+    if (command.word.isEmpty())
+        return helpText();
+
+    const auto* known = find (command.word);
+    if (known == nullptr)
+        return unknownCommandReply (command.word);
+    if (known->runs == Runs::asHelp)
+        return helpText();
+    if (known->runs == Runs::onConnectionThread)
+        return known->connectionWork (port, command);
 
     const auto reply = callOnMessageThread<juce::String> ([port, command] {
         if (auto* alive = port.get())
@@ -101,37 +105,91 @@ juce::String TestPort::waitFor (const juce::WeakReference<TestPort>& port, const
 juce::String TestPort::run (const PortCommand& command)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto& word = command.word;
+    const auto* known = find (command.word);
+    if (known == nullptr || known->runs != Runs::onMessageThread)
+        return unknownCommandReply (command.word);
+    return known->windowWork (*this, command);
+}
 
-    if (word == "state")    return report();
-    if (word == "list")     return list();
-    if (word == "click")    return click (command.rest);
-    if (word == "open")     return open (command.rest);
-    if (word == "back")     return key ("escape");
-    if (word == "key")      return key (command.argument (1));
-    if (word == "type")     return type (command);
-    if (word == "scroll")   return scroll (command.argument (1));
-    if (word == "shot")     return shot (PortCommand::unquote (command.rest));
-    if (word == "checkout") return checkout();
-    if (word == "window")   return window (command);
-    if (word == "enlarge")  return enlarge (command.argument (1));
+bool TestPort::isKnown (const juce::String& word)
+{
+    return find (word) != nullptr;
+}
 
-    if (word == "profile")
-    {
-        host.openProfile();
-        return "the profile is open";
-    }
+const juce::String& TestPort::helpText()
+{
+    static const juce::String text = [] {
+        const auto heading = [] (const char* name) { return juce::String (name).paddedRight (' ', 10); };
 
-    if (word == "quit")
-    {
-        juce::MessageManager::callAsync ([] {
-            if (auto* application = juce::JUCEApplicationBase::getInstance())
-                application->systemRequestedQuit();
-        });
-        return "quitting";
-    }
+        // Usages fill a line up to the help's width, then carry on in the next one, under the heading.
+        std::vector<juce::StringArray> lines (1);
+        for (const auto& command : commands())
+        {
+            if (command.usage.isEmpty())
+                continue;
+            const auto widened = heading ("") + lines.back().joinIntoString (" | ") + " | " + command.usage;
+            if (! lines.back().isEmpty() && widened.length() > helpWidth)
+                lines.emplace_back();
+            lines.back().add (command.usage);
+        }
 
-    return PortCommand::unknownCommandReply (word);
+        juce::String help;
+        for (const auto& line : lines)
+            help << heading (&line == &lines.front() ? "COMMANDS" : "") << line.joinIntoString (" | ") << "\n";
+        return help << heading ("CONTEXT") << "a product id (marlow, studio), or header, toolbar, notice, page, profile\n"
+                    << heading ("FIELDS") << "search, email, password, name, code";
+    }();
+    return text;
+}
+
+juce::String TestPort::unknownCommandReply (const juce::String& word)
+{
+    return "error: unknown command '" + word + "'\n" + helpText();
+}
+
+const std::vector<TestPort::Command>& TestPort::commands()
+{
+    static const std::vector<Command> table {
+        { "help", {}, Runs::asHelp },
+        { "state", "state", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.report(); } },
+        { "list", "list", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.list(); } },
+        { "click", "click WORDS [@ CONTEXT]", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.click (command.rest); } },
+        { "open", "open PRODUCT", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.open (command.rest); } },
+        { "profile", "profile", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.profile(); } },
+        { "back", "back", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.key ("escape"); } },
+        { "type", "type FIELD TEXT", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.type (command); } },
+        { "key", "key escape|left|right", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.key (command.argument (1)); } },
+        { "scroll", "scroll top|bottom|up|down|PIXELS", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.scroll (command.argument (1)); } },
+        { "shot", "shot [NAME]", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.shot (PortCommand::unquote (command.rest)); } },
+        { "checkout", "checkout", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.checkout(); } },
+        { "window", "window WIDTH HEIGHT", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.window (command); } },
+        { "enlarge", "enlarge PICTURE", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand& command) { return port.enlarge (command.argument (1)); } },
+        { "wait", "wait idle|signed-in|purchase|installed PRODUCT|status WORDS [SECONDS]", Runs::onConnectionThread, nullptr, waitFor },
+        { "quit", "quit", Runs::onMessageThread,
+          [] (TestPort& port, const PortCommand&) { return port.quit(); } },
+    };
+    return table;
+}
+
+const TestPort::Command* TestPort::find (const juce::String& word)
+{
+    for (const auto& command : commands())
+        if (command.word == word)
+            return &command;
+    return nullptr;
 }
 
 juce::String TestPort::report()
@@ -170,6 +228,12 @@ juce::String TestPort::open (const juce::String& rest)
 
     host.openProduct (product->id);
     return "opened " + product->id + "'s page";
+}
+
+juce::String TestPort::profile()
+{
+    host.openProfile();
+    return "the profile is open";
 }
 
 juce::String TestPort::key (const juce::String& name)
@@ -273,4 +337,13 @@ juce::String TestPort::enlarge (const juce::String& picture)
     if (! host.enlargePicture (number - 1))
         return "error: no picture " + juce::String (number) + " to show here";
     return "picture " + juce::String (number) + " is open full size (key escape closes it)";
+}
+
+juce::String TestPort::quit()
+{
+    juce::MessageManager::callAsync ([] {
+        if (auto* application = juce::JUCEApplicationBase::getInstance())
+            application->systemRequestedQuit();
+    });
+    return "quitting";
 }

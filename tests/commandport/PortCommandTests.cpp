@@ -45,21 +45,6 @@ TEST (PortCommand, RemovesOnlyAWholePairOfQuotes)
         EXPECT_EQ (str (PortCommand::unquote (c.token)), c.value) << c.token;
 }
 
-TEST (PortCommand, KnowsItsWordsAndAnswersOthersWithTheHelp)
-{
-    for (auto word : { "state", "LIST", "click", "open", "profile", "back", "key", "type", "scroll", "shot",
-                       "checkout", "window", "enlarge", "wait", "quit", "help" })
-        EXPECT_TRUE (PortCommand::parse (word).isKnown()) << word;
-
-    for (auto line : { "stat", "rm -rf /", "\"state\"", "state\x01" })
-        EXPECT_FALSE (PortCommand::parse (line).isKnown()) << line;
-
-    EXPECT_EQ (PortCommand::unknownCommandReply ("frobnicate"), "error: unknown command 'frobnicate'\n" + PortCommand::helpText);
-    EXPECT_TRUE (PortCommand::helpText.startsWith ("COMMANDS  state | list | click WORDS [@ CONTEXT]"));
-    EXPECT_TRUE (PortCommand::helpText.endsWith ("FIELDS    search, email, password, name, code"));
-    EXPECT_EQ (PortCommand::helpText.indexOf ("\r"), -1);
-}
-
 TEST (PortCommand, ScrollTopsAndWindowSizes)
 {
     struct Scroll { const char* where; int top; int expected; };

@@ -181,6 +181,31 @@ protected:
 };
 }
 
+TEST (TestPortCommands, KnowsItsWordsAndAnswersOthersWithTheHelp)
+{
+    for (auto word : { "state", "LIST", "click", "open", "profile", "back", "key", "type", "scroll", "shot",
+                       "checkout", "window", "enlarge", "wait", "quit", "help" })
+        EXPECT_TRUE (TestPort::isKnown (PortCommand::parse (word).word)) << word;
+
+    for (auto line : { "stat", "rm -rf /", "\"state\"", "state\x01", "" })
+        EXPECT_FALSE (TestPort::isKnown (PortCommand::parse (line).word)) << line;
+
+    EXPECT_EQ (TestPort::unknownCommandReply ("frobnicate"), "error: unknown command 'frobnicate'\n" + TestPort::helpText());
+    EXPECT_TRUE (TestPort::helpText().startsWith ("COMMANDS  state | list | click WORDS [@ CONTEXT]"));
+    EXPECT_TRUE (TestPort::helpText().endsWith ("FIELDS    search, email, password, name, code"));
+    EXPECT_EQ (TestPort::helpText().indexOf ("\r"), -1);
+}
+
+TEST (TestPortCommands, HelpKeepsItsExactText)
+{
+    EXPECT_EQ (str (TestPort::helpText()),
+               "COMMANDS  state | list | click WORDS [@ CONTEXT] | open PRODUCT | profile | back | type FIELD TEXT | key escape|left|right\n"
+               "          scroll top|bottom|up|down|PIXELS | shot [NAME] | checkout | window WIDTH HEIGHT | enlarge PICTURE\n"
+               "          wait idle|signed-in|purchase|installed PRODUCT|status WORDS [SECONDS] | quit\n"
+               "CONTEXT   a product id (marlow, studio), or header, toolbar, notice, page, profile\n"
+               "FIELDS    search, email, password, name, code");
+}
+
 TEST_F (TestPortTest, ClicksButtonsByLabelAndContext)
 {
     EXPECT_EQ (ask ("click Install all"), "clicked \"Install all\" @ toolbar");
@@ -315,9 +340,9 @@ TEST_F (TestPortTest, StateAndShotsShowTheDialog)
 
 TEST_F (TestPortTest, AnswersHelpAndUnknownWithoutTheMessageThread)
 {
-    EXPECT_EQ (ask (""), PortCommand::helpText);
-    EXPECT_EQ (ask ("HELP me"), PortCommand::helpText);
-    EXPECT_EQ (ask ("Dance now"), "error: unknown command 'dance'\n" + PortCommand::helpText);
+    EXPECT_EQ (ask (""), TestPort::helpText());
+    EXPECT_EQ (ask ("HELP me"), TestPort::helpText());
+    EXPECT_EQ (ask ("Dance now"), "error: unknown command 'dance'\n" + TestPort::helpText());
 }
 
 TEST_F (TestPortTest, ServesOneLinePerConnectionOnLoopback)
@@ -340,7 +365,7 @@ TEST_F (TestPortTest, ServesOneLinePerConnectionOnLoopback)
 
     // A line past the size limit is cut there, and the reply still arrives whole.
     const auto reply = whilePumping (sendInPieces (number, { std::string (70000, 'x') + "\n" }));
-    EXPECT_EQ (reply, PortCommand::unknownCommandReply (juce::String::repeatedString ("x", CommandServer::maxLineBytes)) + "\n");
+    EXPECT_EQ (reply, TestPort::unknownCommandReply (juce::String::repeatedString ("x", CommandServer::maxLineBytes)) + "\n");
 
     // A client that goes away mid-line is dropped quietly and the port serves on.
     whilePumping (sendInPieces (number, { "sta" }, 0, true));
@@ -362,7 +387,7 @@ TEST_F (TestPortTest, ServesOneLinePerConnectionOnLoopback)
                    }
                    return received.toString();
                })),
-               PortCommand::helpText + "\n")
+               TestPort::helpText() + "\n")
         << "a silent client gets the help after about ten seconds";
 
     for (int check = 0; check < 40; ++check)
