@@ -27,7 +27,9 @@ public:
         const auto hub = root.getChildFile ("hub");
         const auto generator = juce::File (VORN_BENCH_BUILD_FOLDER).getChildFile ("bin/vorn-demo-content");
         ready = runCommand ({ generator.getFullPathName(), "--products", "500", "--out", hub.getFullPathName(),
-                              "--key", MakerServerProcess::devKeyFile().getFullPathName() }, nullptr, 120000) == 0;
+                              "--key", MakerServerProcess::devKeyFile().getFullPathName() },
+                            nullptr, 120000)
+             == 0;
         if (ready)
             server = std::make_unique<MakerServerProcess> (root);
         ready = ready && server->isRunning();

@@ -11,33 +11,32 @@
 
 namespace
 {
-    const juce::MemoryBlock& randomBytes()
-    {
-        static const juce::MemoryBlock bytes = []
-        {
-            juce::MemoryBlock block (64 << 20);
-            juce::Random random (1234);
-            random.fillBitsRandomly (block.getData(), block.getSize());
-            return block;
-        }();
-        return bytes;
-    }
+const juce::MemoryBlock& randomBytes()
+{
+    static const juce::MemoryBlock bytes = [] {
+        juce::MemoryBlock block (64 << 20);
+        juce::Random random (1234);
+        random.fillBitsRandomly (block.getData(), block.getSize());
+        return block;
+    }();
+    return bytes;
+}
 
-    void Sha256Hub (benchmark::State& state)
-    {
-        const auto& bytes = randomBytes();
-        for (auto _ : state)
-            benchmark::DoNotOptimize (Crypto::sha256Hex (bytes.getData(), bytes.getSize()));
-        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes.getSize());
-    }
+void Sha256Hub (benchmark::State& state)
+{
+    const auto& bytes = randomBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Crypto::sha256Hex (bytes.getData(), bytes.getSize()));
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes.getSize());
+}
 
-    void Sha256Juce (benchmark::State& state)
-    {
-        const auto& bytes = randomBytes();
-        for (auto _ : state)
-            benchmark::DoNotOptimize (juce::SHA256 (bytes.getData(), bytes.getSize()).toHexString());
-        state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes.getSize());
-    }
+void Sha256Juce (benchmark::State& state)
+{
+    const auto& bytes = randomBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (juce::SHA256 (bytes.getData(), bytes.getSize()).toHexString());
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes.getSize());
+}
 }
 
 BENCHMARK (Sha256Hub)->Unit (benchmark::kMillisecond);

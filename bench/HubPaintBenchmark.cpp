@@ -15,7 +15,8 @@ juce::File makeLargeCatalog (const juce::File& folder)
 {
     const auto generator = juce::File (VORN_BENCH_BUILD_FOLDER).getChildFile ("bin/vorn-demo-content");
     runCommand ({ generator.getFullPathName(), "--products", "500", "--out", folder.getFullPathName(),
-                  "--key", MakerServerProcess::devKeyFile().getFullPathName() }, nullptr, 120000);
+                  "--key", MakerServerProcess::devKeyFile().getFullPathName() },
+                nullptr, 120000);
     return folder.getChildFile ("catalog.json");
 }
 

@@ -13,15 +13,15 @@
 
 namespace
 {
-    void showMessage (const juce::String& text)
-    {
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::NoIcon)
-                                          .withTitle ("VORN AUDIO Hub")
-                                          .withMessage (text)
-                                          .withButton ("OK"),
-                                      nullptr);
-    }
+void showMessage (const juce::String& text)
+{
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::NoIcon)
+                                      .withTitle ("VORN AUDIO Hub")
+                                      .withMessage (text)
+                                      .withButton ("OK"),
+                                  nullptr);
+}
 }
 
 HubApplication::HubApplication() = default;

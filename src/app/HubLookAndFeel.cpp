@@ -6,15 +6,15 @@
 
 namespace
 {
-    // The face the documents and any caller may ask for by name; on a computer without it
-    // the Hub's chosen open face stands in.
-    const juce::String requestedInterfaceFace { "Segoe UI" };
+// The face the documents and any caller may ask for by name; on a computer without it
+// the Hub's chosen open face stands in.
+const juce::String requestedInterfaceFace { "Segoe UI" };
 
-    bool isEnabledWithParents (const juce::Component& component)
-    {
-        // Component::isEnabled already answers false when any parent is disabled.
-        return component.isEnabled();
-    }
+bool isEnabledWithParents (const juce::Component& component)
+{
+    // Component::isEnabled already answers false when any parent is disabled.
+    return component.isEnabled();
+}
 }
 
 HubLookAndFeel::HubLookAndFeel()
@@ -148,8 +148,7 @@ void HubLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butt
 void HubLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button,
                                      bool shouldDrawButtonAsHighlighted, bool)
 {
-    const ButtonLook look { button.getToggleState(), shouldDrawButtonAsHighlighted, false,
-                            isEnabledWithParents (button), {} };
+    const ButtonLook look { button.getToggleState(), shouldDrawButtonAsHighlighted, false, isEnabledWithParents (button), {} };
     const auto width = button.getWidth();
     const auto height = button.getHeight();
 
@@ -162,14 +161,14 @@ void HubLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button
 
 void HubLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    const auto isPill = (bool) editor.getProperties() ["pill"];
+    const auto isPill = (bool) editor.getProperties()["pill"];
     g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));
     g.fillRoundedRectangle (outlineArea (width, height), textEditorCornerRadius (height, isPill));
 }
 
 void HubLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    const auto isPill = (bool) editor.getProperties() ["pill"];
+    const auto isPill = (bool) editor.getProperties()["pill"];
     const auto focused = editor.hasKeyboardFocus (true) && ! editor.isReadOnly() && isEnabledWithParents (editor);
     const auto area = outlineArea (width, height);
     const auto radius = textEditorCornerRadius (height, isPill);

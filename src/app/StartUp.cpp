@@ -55,7 +55,7 @@ juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayA
 juce::String studioLaunchArguments (int port, const juce::File& testFolder)
 {
     return "--port " + juce::String (port + 1) + " --out \""
-           + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
+         + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
 }
 
 juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder)

@@ -9,28 +9,28 @@
     window size and the arguments the Studio gets in test mode. */
 namespace StartUp
 {
-    /** With a non-empty `--test-folders`: test mode on (folders, VORN_HUB_TEST_DIR), and
-        `--ai` exported as VORN_AI_URL. Returns whether test mode is on. */
-    bool applyTestFolders (const juce::StringArray& tokens);
+/** With a non-empty `--test-folders`: test mode on (folders, VORN_HUB_TEST_DIR), and
+    `--ai` exported as VORN_AI_URL. Returns whether test mode is on. */
+bool applyTestFolders (const juce::StringArray& tokens);
 
-    /** The developer catalog of this build, when the running program lies inside the build
-        folder and the catalog exists; otherwise the maker's web catalog. */
-    juce::String defaultCatalogSource (const juce::File& executable, const juce::File& buildFolder);
-    juce::String defaultCatalogSource();
+/** The developer catalog of this build, when the running program lies inside the build
+    folder and the catalog exists; otherwise the maker's web catalog. */
+juce::String defaultCatalogSource (const juce::File& executable, const juce::File& buildFolder);
+juce::String defaultCatalogSource();
 
-    /** The maker's web server and its fixed places. */
-    inline constexpr const char* makerWebServer = "https://www.vornaudio.example";
-    juce::String defaultShopAddress();
-    juce::String defaultAiAddress();
+/** The maker's web server and its fixed places. */
+inline constexpr const char* makerWebServer = "https://www.vornaudio.example";
+juce::String defaultShopAddress();
+juce::String defaultAiAddress();
 
-    /** The first window size for a display area (none: no primary display). */
-    juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayArea);
+/** The first window size for a display area (none: no primary display). */
+juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayArea);
 
-    /** "--port <port + 1> --out "<test folder>/studio-out"": what the Studio is started with
-        when the command port runs in test mode. */
-    juce::String studioLaunchArguments (int port, const juce::File& testFolder);
+/** "--port <port + 1> --out "<test folder>/studio-out"": what the Studio is started with
+    when the command port runs in test mode. */
+juce::String studioLaunchArguments (int port, const juce::File& testFolder);
 
-    /** The words the Studio is started with, each without its quotes: the test-mode
-        arguments when both `--test-folders` and a `--port` are given, else none. */
-    juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder);
+/** The words the Studio is started with, each without its quotes: the test-mode
+    arguments when both `--test-folders` and a `--port` are given, else none. */
+juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder);
 }

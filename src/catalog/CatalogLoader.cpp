@@ -40,7 +40,7 @@ namespace
 
         const auto signatureFile = file.getSiblingFile (file.getFileName() + ".sig");
         const bool verified = signatureFile.existsAsFile()
-                              && verifyCatalogSignature (bytes, signatureFile.loadFileAsString());
+                           && verifyCatalogSignature (bytes, signatureFile.loadFileAsString());
         return parse (source, verified, bytes);
     }
 }

@@ -7,9 +7,9 @@ juce::String kindName (Kind kind)
     switch (kind)
     {
         case Kind::songwriting: return "Songwriting";
-        case Kind::effect:      return "Effect";
-        case Kind::daw:         return "DAW";
-        case Kind::instrument:  break;
+        case Kind::effect: return "Effect";
+        case Kind::daw: return "DAW";
+        case Kind::instrument: break;
     }
     return "Instrument";
 }

@@ -8,91 +8,91 @@
 /** The catalog: what the maker offers, as plain values read from catalog.json. */
 namespace Catalog
 {
-    enum class Kind
-    {
-        instrument = 0,
-        songwriting = 1,
-        effect = 2,
-        daw = 3
-    };
+enum class Kind
+{
+    instrument = 0,
+    songwriting = 1,
+    effect = 2,
+    daw = 3
+};
 
-    /** A downloadable package: the zip for one computer kind, or the Hub's own. */
-    struct Package
-    {
-        juce::String url;      // address, path, reference relative to the catalog, or "shop:..."
-        juce::String sha256;   // lower-case hexadecimal; empty means "no check"
-        juce::int64 size = 0;  // bytes, used for progress only
-    };
+/** A downloadable package: the zip for one computer kind, or the Hub's own. */
+struct Package
+{
+    juce::String url;      // address, path, reference relative to the catalog, or "shop:..."
+    juce::String sha256;   // lower-case hexadecimal; empty means "no check"
+    juce::int64 size = 0;  // bytes, used for progress only
+};
 
-    /** A purchasable edition of a product (the Studio's Lite, Pro and Pro AI). */
-    struct Edition
-    {
-        juce::String id;
-        juce::String name;
-        double price = 0.0;  // 0 or less means free
-        juce::String launch;
-    };
+/** A purchasable edition of a product (the Studio's Lite, Pro and Pro AI). */
+struct Edition
+{
+    juce::String id;
+    juce::String name;
+    double price = 0.0;  // 0 or less means free
+    juce::String launch;
+};
 
-    struct Picture
-    {
-        juce::String url;
-        juce::String caption;
-        int width = 0;
-        int height = 0;
-    };
+struct Picture
+{
+    juce::String url;
+    juce::String caption;
+    int width = 0;
+    int height = 0;
+};
 
-    struct Product
-    {
-        juce::String id;
-        juce::String name;
-        juce::String family;
-        juce::String tagline;
-        juce::String description;
-        juce::String mark;
-        Kind kind = Kind::instrument;
-        bool free = false;
-        bool isNew = false;
-        double price = 0.0;
-        juce::String access;
-        juce::String version { "0.0.0" };
-        juce::String bundle;
-        juce::StringArray replaces;
-        juce::String appFolder;
-        juce::String appExe;
-        juce::String linuxExe;  // program file inside appFolder on Linux
-        std::vector<Edition> editions;
-        Package windowsPackage;
-        Package macPackage;
-        Package linuxPackage;
-        juce::StringArray features;
-        juce::StringArray whatsNew;
-        std::vector<std::pair<juce::String, juce::String>> facts;
-        std::vector<Picture> pictures;
-        juce::String card;
+struct Product
+{
+    juce::String id;
+    juce::String name;
+    juce::String family;
+    juce::String tagline;
+    juce::String description;
+    juce::String mark;
+    Kind kind = Kind::instrument;
+    bool free = false;
+    bool isNew = false;
+    double price = 0.0;
+    juce::String access;
+    juce::String version { "0.0.0" };
+    juce::String bundle;
+    juce::StringArray replaces;
+    juce::String appFolder;
+    juce::String appExe;
+    juce::String linuxExe;  // program file inside appFolder on Linux
+    std::vector<Edition> editions;
+    Package windowsPackage;
+    Package macPackage;
+    Package linuxPackage;
+    juce::StringArray features;
+    juce::StringArray whatsNew;
+    std::vector<std::pair<juce::String, juce::String>> facts;
+    std::vector<Picture> pictures;
+    juce::String card;
 
-        /** The package this computer installs. */
-        const Package& localPackage() const noexcept { return linuxPackage; }
-        /** The program file inside the app folder on this computer. */
-        const juce::String& localExe() const noexcept { return linuxExe; }
-        bool isApp() const noexcept { return appFolder.isNotEmpty(); }
-    };
+    /** The package this computer installs. */
+    const Package& localPackage() const noexcept { return linuxPackage; }
+    /** The program file inside the app folder on this computer. */
+    const juce::String& localExe() const noexcept { return linuxExe; }
+    bool isApp() const noexcept { return appFolder.isNotEmpty(); }
+};
 
-    /** One loaded catalog. A non-empty error means nothing loaded; the text is shown as is. */
-    struct Contents
-    {
-        juce::String source;
-        juce::String error;
-        std::vector<Product> products;
-        bool developer = false;
-        bool verified = false;
-        juce::String hubVersion;
-        Package hubPackage;       // the Hub's Windows package
-        Package hubLinuxPackage;  // the Hub's package for this computer
-        juce::String shopUrl;
-        juce::String aiUrl;
-        bool shopSimulated = false;
-    };
+/** One loaded catalog. A non-empty error means nothing loaded; the text is shown as is. */
+struct Contents
+{
+    juce::String source;
+    juce::String error;
+    std::vector<Product> products;
+    bool developer = false;
+    bool verified = false;
+    juce::String hubVersion;
+    Package hubPackage;       // the Hub's Windows package
+    Package hubLinuxPackage;  // the Hub's package for this computer
+    juce::String shopUrl;
+    juce::String aiUrl;
+    bool shopSimulated = false;
+};
 
-    /** "Instrument", "Songwriting", "Effect" or "DAW". */
-    juce::String kindName (Kind kind);
+/** "Instrument", "Songwriting", "Effect" or "DAW". */
+juce::String kindName (Kind kind);
 }

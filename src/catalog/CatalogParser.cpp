@@ -117,9 +117,9 @@ namespace
 
     Kind kindFrom (const juce::String& key)
     {
-        if (key == "effect")      return Kind::effect;
+        if (key == "effect") return Kind::effect;
         if (key == "songwriting") return Kind::songwriting;
-        if (key == "studio")      return Kind::daw;
+        if (key == "studio") return Kind::daw;
         return Kind::instrument;
     }
 
@@ -194,7 +194,7 @@ Contents parse (const juce::String& source, bool verified, const juce::MemoryBlo
     const auto& keys = keysOnce();
     juce::var root;
     const auto parsed = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                                                  (int) bytes.getSize()),
+                                                                   (int) bytes.getSize()),
                                            root);
     auto* products = property (root, keys.products).getArray();
     if (parsed.failed() || products == nullptr)

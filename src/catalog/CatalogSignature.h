@@ -4,11 +4,11 @@
 
 namespace Catalog
 {
-    /** True when `signatureText` (Base64 in the standard or URL-safe alphabet, padding
-        optional, white space around it ignored) is the maker's signature over exactly
-        `catalogBytes`: RSASSA-PKCS1-v1_5 over SHA-256, with the key built into the program. */
-    bool verifyCatalogSignature (const juce::MemoryBlock& catalogBytes, const juce::String& signatureText);
+/** True when `signatureText` (Base64 in the standard or URL-safe alphabet, padding
+    optional, white space around it ignored) is the maker's signature over exactly
+    `catalogBytes`: RSASSA-PKCS1-v1_5 over SHA-256, with the key built into the program. */
+bool verifyCatalogSignature (const juce::MemoryBlock& catalogBytes, const juce::String& signatureText);
 
-    /** Decodes a signature text as above; false when it is not Base64. */
-    bool decodeSignature (const juce::String& signatureText, juce::MemoryBlock& signature);
+/** Decodes a signature text as above; false when it is not Base64. */
+bool decodeSignature (const juce::String& signatureText, juce::MemoryBlock& signature);
 }

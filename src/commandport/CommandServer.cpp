@@ -109,7 +109,10 @@ juce::String CommandServer::decode (const void* data, size_t size)
     while (index < size)
     {
         const auto byte = (unsigned char) bytes[index];
-        const auto length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
+        const auto length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2
+                                        : (byte >> 4) == 0xe     ? 3
+                                        : (byte >> 3) == 0x1e    ? 4
+                                                                 : 0;
         if (length > 0 && index + (size_t) length <= size && juce::CharPointer_UTF8::isValidString (bytes + index, length))
         {
             text += juce::String::fromUTF8 (bytes + index, length);

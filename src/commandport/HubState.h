@@ -21,17 +21,17 @@ struct HubState
 
     // What is in front: the lightbox, a product page, the profile page, or the store.
     bool isLightboxOpen = false;
-    juce::String pageProductId;         // the open product page's product; empty when none
+    juce::String pageProductId;  // the open product page's product; empty when none
     bool isProfileShown = false;
 
-    juce::String accountEmail;          // empty when nobody is signed in
+    juce::String accountEmail;  // empty when nobody is signed in
     bool isTesterAccount = false;
-    juce::String studioEdition;         // the Studio edition the account owns, as its label reads
+    juce::String studioEdition;  // the Studio edition the account owns, as its label reads
 
     bool areCreditsKnown = false;
     double creditBalance = 0.0;
     juce::String creditPlan;
-    juce::String creditsError;          // why the credits are unknown; may be empty
+    juce::String creditsError;  // why the credits are unknown; may be empty
 
     bool isPurchaseWaiting = false;
     juce::String purchaseProductName;
@@ -45,11 +45,11 @@ struct HubState
     bool isNoticeVisible = false;
     juce::String noticeText;
 
-    juce::String emptyGridMessage;      // empty while the grid shows cards
+    juce::String emptyGridMessage;  // empty while the grid shows cards
 
     juce::String shopAddress;
     bool isTestShop = false;
-    juce::String shopError;             // the storefront fetch's error; empty when it was reached
+    juce::String shopError;  // the storefront fetch's error; empty when it was reached
 
     juce::String catalogSource;
     bool isCatalogVerified = false;

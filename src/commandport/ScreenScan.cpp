@@ -2,10 +2,10 @@
 
 namespace
 {
-    bool isDialog (const juce::Component& component)
-    {
-        return dynamic_cast<const juce::AlertWindow*> (&component) != nullptr;
-    }
+bool isDialog (const juce::Component& component)
+{
+    return dynamic_cast<const juce::AlertWindow*> (&component) != nullptr;
+}
 }
 
 ScreenScan::ScreenScan (juce::Component& hubComponent, CommandPortHost& hostToAsk)

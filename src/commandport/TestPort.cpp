@@ -9,16 +9,16 @@
 
 namespace
 {
-    const juce::String noAnswerReply = "error: the Hub didn't answer in time";
-    const juce::String closingReply = "error: the Hub is closing";
+const juce::String noAnswerReply = "error: the Hub didn't answer in time";
+const juce::String closingReply = "error: the Hub is closing";
 
-    /** One look at the Hub for a wait: whether it holds, and the report to send with the answer. */
-    struct WaitLook
-    {
-        bool isPortGone = false;
-        bool holds = false;
-        juce::String report;
-    };
+/** One look at the Hub for a wait: whether it holds, and the report to send with the answer. */
+struct WaitLook
+{
+    bool isPortGone = false;
+    bool holds = false;
+    juce::String report;
+};
 }
 
 TestPort::TestPort (CommandPortHost& hostToDrive, const juce::File& folderForShots)
@@ -71,7 +71,8 @@ juce::String TestPort::answer (const juce::WeakReference<TestPort>& port, const 
         if (auto* alive = port.get())
             return alive->run (command);
         return closingReply;
-    }, messageThreadLimitMs);
+    },
+                                                          messageThreadLimitMs);
     return reply.value_or (noAnswerReply);
 }
 
@@ -87,7 +88,8 @@ juce::String TestPort::waitFor (const juce::WeakReference<TestPort>& port, const
             if (alive == nullptr)
                 return { true, false, {} };
             return { false, request.holdsFor (alive->host.getHubState()), alive->report() };
-        }, messageThreadLimitMs);
+        },
+                                                         messageThreadLimitMs);
 
         if (! look.has_value())
             return noAnswerReply;
@@ -307,7 +309,8 @@ juce::String TestPort::shot (const juce::String& name)
     {
         const auto dialogPicture = Screenshot::dialogFileFor (picture);
         Screenshot::write (*dialog, dialogPicture, error);
-        reply << "\n" << (error.isNotEmpty() ? error : "shot " + dialogPicture.getFullPathName() + "  (the dialog \"" + dialog->getName() + "\")");
+        reply << "\n"
+              << (error.isNotEmpty() ? error : "shot " + dialogPicture.getFullPathName() + "  (the dialog \"" + dialog->getName() + "\")");
     }
     return reply;
 }

@@ -12,16 +12,16 @@
 
 namespace
 {
-    constexpr int heartbeatMs = 66;
-    constexpr int workerShutdownMs = 10000;
+constexpr int heartbeatMs = 66;
+constexpr int workerShutdownMs = 10000;
 }
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
     : settings (settingsToUse),
       installFlow (model, catalogFlow, notices, InstallSteps::make (settings),
                    { [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
-                         Dialogs::askToConfirm (title, message, buttons, *this, std::move (onConfirmed));
-                     },
+                        Dialogs::askToConfirm (title, message, buttons, *this, std::move (onConfirmed));
+                    },
                      [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
                          Dialogs::warnBeforeGoingOn (title, message, buttons, *this, std::move (onConfirmed));
                      } },
@@ -202,7 +202,9 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
     const auto code = key.getKeyCode();
     const bool escape = code == juce::KeyPress::escapeKey;
     const bool back = code == juce::KeyPress::backspaceKey;
-    const int step = code == juce::KeyPress::leftKey ? -1 : code == juce::KeyPress::rightKey ? +1 : 0;
+    const int step = code == juce::KeyPress::leftKey  ? -1
+                   : code == juce::KeyPress::rightKey ? +1
+                                                      : 0;
 
     if (lightbox.isVisible())
     {

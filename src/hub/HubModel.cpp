@@ -134,16 +134,16 @@ void HubModel::setNotice (Notice newNotice)
 }
 
 //==============================================================================
-void HubModel::setTab (int tab)                           { navigated (navigation.setTab (tab)); }
-void HubModel::setSearchText (const juce::String& text)   { navigated (navigation.setSearchText (text)); }
+void HubModel::setTab (int tab) { navigated (navigation.setTab (tab)); }
+void HubModel::setSearchText (const juce::String& text) { navigated (navigation.setSearchText (text)); }
 void HubModel::openProduct (int index, int profileScrollNow)
 {
     navigated (navigation.openProduct (index, getProductCount(), profileScrollNow));
 }
-void HubModel::closeProduct()                             { navigated (navigation.closeProduct()); }
-void HubModel::leaveProductPage()                         { navigated (navigation.leaveProductPage()); }
-void HubModel::openProfile()                              { navigated (navigation.openProfile()); }
-void HubModel::closeProfile()                             { navigated (navigation.closeProfile()); }
+void HubModel::closeProduct() { navigated (navigation.closeProduct()); }
+void HubModel::leaveProductPage() { navigated (navigation.leaveProductPage()); }
+void HubModel::openProfile() { navigated (navigation.openProfile()); }
+void HubModel::closeProfile() { navigated (navigation.closeProfile()); }
 
 void HubModel::stepProduct (int delta)
 {

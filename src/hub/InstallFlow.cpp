@@ -100,7 +100,7 @@ void InstallFlow::confirmThenStart (Job job)
 
     questions.warn (host + " is open",
                     "Plugins " + host + " has loaded can't be replaced while it runs. "
-                        "Close it first, or carry on for plugins it isn't using.",
+                                        "Close it first, or carry on for plugins it isn't using.",
                     { "Carry on", "Cancel" },
                     [this, job] {
                         // Another job may have begun while the question was open.

@@ -26,8 +26,9 @@ public:
         going on; each runs `onConfirmed` only when the user takes the first button. */
     struct Questions
     {
-        std::function<void (const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
-                            std::function<void()> onConfirmed)> ask, warn;
+        std::function<void (const juce::String&title, const juce::String&message, const juce::StringArray&buttons,
+                            std::function<void()> onConfirmed)>
+            ask, warn;
     };
 
     /** @param findOpenMusicSoftware  the name of music software that runs now and may hold

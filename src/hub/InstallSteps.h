@@ -9,10 +9,10 @@
     folder removed after each job. */
 namespace InstallSteps
 {
-    InstallWorker::Steps make (const HubSettings& settings);
+InstallWorker::Steps make (const HubSettings& settings);
 
-    /** The download step alone: a shop package needs an access token ("Sign in to install
-        <name>" without one) and takes the owned Studio edition's word for "{edition}". */
-    PackageDownloadResult download (const InstallWorker::Task& task, const Catalog::Product& product,
-                                    const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop);
+/** The download step alone: a shop package needs an access token ("Sign in to install
+    <name>" without one) and takes the owned Studio edition's word for "{edition}". */
+PackageDownloadResult download (const InstallWorker::Task& task, const Catalog::Product& product,
+                                const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop);
 }

@@ -4,20 +4,20 @@
 
 namespace
 {
-    constexpr int stopTimeoutMs = 10000;
+constexpr int stopTimeoutMs = 10000;
 
-    JobEntry entryFor (const Catalog::Product& product, bool install)
-    {
-        JobEntry entry;
-        entry.action = install ? "install" : "remove";
-        entry.product = product.id;
-        entry.version = product.version;
-        entry.bundle = product.bundle;
-        entry.app = product.appFolder;
-        entry.exe = product.localExe();
-        entry.replaces = product.replaces;
-        return entry;
-    }
+JobEntry entryFor (const Catalog::Product& product, bool install)
+{
+    JobEntry entry;
+    entry.action = install ? "install" : "remove";
+    entry.product = product.id;
+    entry.version = product.version;
+    entry.bundle = product.bundle;
+    entry.app = product.appFolder;
+    entry.exe = product.localExe();
+    entry.replaces = product.replaces;
+    return entry;
+}
 }
 
 InstallWorker::InstallWorker (Steps stepsToRun)

@@ -32,12 +32,12 @@ public:
             Catalog::Product product;
         };
 
-        bool install = true;                // install (or update) the products, else remove them
-        std::vector<Product> products;      // in the order given
-        juce::String catalogSource;         // resolves package addresses given relative to the catalog
-        Shop::Addresses shop;               // where shop packages come from
-        juce::String accessToken;           // the signed-in account's; empty while nobody is signed in
-        juce::String studioEdition;         // the owned Studio edition's label, for shop package addresses
+        bool install = true;            // install (or update) the products, else remove them
+        std::vector<Product> products;  // in the order given
+        juce::String catalogSource;     // resolves package addresses given relative to the catalog
+        Shop::Addresses shop;           // where shop packages come from
+        juce::String accessToken;       // the signed-in account's; empty while nobody is signed in
+        juce::String studioEdition;     // the owned Studio edition's label, for shop package addresses
     };
 
     /** The work that leaves the process, run on the worker thread. */
@@ -47,7 +47,8 @@ public:
             `shouldStop` turns true when the worker is told to stop. */
         std::function<PackageDownloadResult (const Task& task, const Catalog::Product& product,
                                              const std::function<void (float)>& onProgress,
-                                             const std::function<bool()>& shouldStop)> download;
+                                             const std::function<bool()>& shouldStop)>
+            download;
         /** Makes the listed changes; returns the error for the user, empty on success. */
         std::function<juce::String (const std::vector<JobEntry>& entries)> apply;
         /** Removes whatever the job left in the temp folder. */
@@ -93,8 +94,8 @@ public:
 private:
     Steps steps;
     juce::CriticalSection lock;
-    std::optional<Task> pending;    // under lock
-    std::optional<Result> result;   // under lock
+    std::optional<Task> pending;          // under lock
+    std::optional<Result> result;         // under lock
     std::atomic<bool> working { false };  // changed under lock, read without
     std::atomic<bool> askingPermission { false };
     std::atomic<int> workingIndex { -1 };

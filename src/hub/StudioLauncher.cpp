@@ -8,7 +8,7 @@
 
 namespace
 {
-    constexpr int noticeMs = 9000;
+constexpr int noticeMs = 9000;
 }
 
 StudioLauncher::StudioLauncher (HubModel& modelToChange, Notices& noticesToShow, const juce::File& folder,

@@ -2,15 +2,15 @@
 
 namespace
 {
-    const juce::String declinedText ("The system didn't get permission to install. Nothing was changed");
-    const juce::String couldNotStartText ("The installer couldn't start");
+const juce::String declinedText ("The system didn't get permission to install. Nothing was changed");
+const juce::String couldNotStartText ("The installer couldn't start");
 
-    bool saysRefusedOrDismissed (const juce::String& errorOutput)
-    {
-        return errorOutput.containsIgnoreCase ("not authorized")
-            || errorOutput.containsIgnoreCase ("not authorised")
-            || errorOutput.containsIgnoreCase ("dismissed");
-    }
+bool saysRefusedOrDismissed (const juce::String& errorOutput)
+{
+    return errorOutput.containsIgnoreCase ("not authorized")
+        || errorOutput.containsIgnoreCase ("not authorised")
+        || errorOutput.containsIgnoreCase ("dismissed");
+}
 }
 
 ElevationResult elevationResultOf (bool wasStarted, int exitCode, const juce::String& errorOutput)

@@ -6,16 +6,16 @@
     memory while it works and writes it once, after the last entry. */
 namespace InstalledRecord
 {
-    /** The file's object, or an empty object when it is missing or not a JSON object. */
-    juce::var load (const juce::File& listFile);
+/** The file's object, or an empty object when it is missing or not a JSON object. */
+juce::var load (const juce::File& listFile);
 
-    /** Sets the product's key to { "version", placeKey (bundle or app), "installed" }, the
-        last being the local time now in ISO 8601 with milliseconds and the UTC offset. */
-    void recordInstall (juce::var& record, const juce::String& productId, const juce::String& version,
-                        const juce::String& placeKey, const juce::String& placeName);
+/** Sets the product's key to { "version", placeKey (bundle or app), "installed" }, the
+    last being the local time now in ISO 8601 with milliseconds and the UTC offset. */
+void recordInstall (juce::var& record, const juce::String& productId, const juce::String& version,
+                    const juce::String& placeKey, const juce::String& placeName);
 
-    void forget (juce::var& record, const juce::String& productId);
+void forget (juce::var& record, const juce::String& productId);
 
-    /** Creates the file's folder and replaces the file atomically. False on failure. */
-    [[nodiscard]] bool save (const juce::File& listFile, const juce::var& record);
+/** Creates the file's folder and replaces the file atomically. False on failure. */
+[[nodiscard]] bool save (const juce::File& listFile, const juce::var& record);
 }

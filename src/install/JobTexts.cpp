@@ -9,7 +9,7 @@ juce::String installQuestion (const juce::StringArray& productNames)
     juce::String message;
     if (productNames.size() > listedAtMost)
         message = productNames.joinIntoString (", ", 0, listedAtMost) + " and "
-                  + juce::String (productNames.size() - listedAtMost) + " more";
+                + juce::String (productNames.size() - listedAtMost) + " more";
     else
         message = productNames.joinIntoString (", ");
 
@@ -19,8 +19,8 @@ juce::String installQuestion (const juce::StringArray& productNames)
 juce::String removeQuestion (const juce::String& productName, bool isFree)
 {
     return productName + " comes off this computer. "
-           + (isFree ? "It's free" : "It stays yours, on your account")
-           + ", so you can install it again any time.";
+         + (isFree ? "It's free" : "It stays yours, on your account")
+         + ", so you can install it again any time.";
 }
 
 juce::String working (bool install, int productCount)
@@ -33,7 +33,7 @@ juce::String working (bool install, int productCount)
 juce::String finished (bool install, const juce::String& label, int productCount, int appCount)
 {
     auto text = (install ? "Installed " : "Removed ")
-                + (label.isNotEmpty() ? label : juce::String (productCount) + (productCount == 1 ? " product" : " products"));
+              + (label.isNotEmpty() ? label : juce::String (productCount) + (productCount == 1 ? " product" : " products"));
     if (install && appCount > 0)
         text << ". Studio is in the applications menu, or open it from here";
     if (appCount < productCount)

@@ -18,7 +18,7 @@ juce::File launcherFileFor (const juce::File& menuFolder, const juce::String& ap
 
     for (auto character : appName.toLowerCase())
         id << (juce::CharacterFunctions::isLetterOrDigit (character) && character < 0x80 ? juce::String::charToString (character)
-                                                                                           : juce::String ("-"));
+                                                                                         : juce::String ("-"));
 
     return menuFolder.getChildFile ("vorn-audio-" + id + ".desktop");
 }

@@ -9,58 +9,58 @@
 
 namespace
 {
-    PackageDownloadResult failure (const juce::String& error)
+PackageDownloadResult failure (const juce::String& error)
+{
+    return { error, {} };
+}
+
+/** Empties the product's work folder. Failing to make it shows up when the package
+    file can't be created. */
+void prepareWorkFolder (const juce::File& workFolder)
+{
+    const auto tempFolder = Folders::hubTempFolder();
+
+    // The elevated step only takes files from a temp folder that no one else can write to.
+    if (! tempFolder.isDirectory() && tempFolder.createDirectory())
+        FileModes::setMode (tempFolder, 0700);
+
+    workFolder.deleteRecursively();
+    workFolder.createDirectory();
+}
+
+juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, const juce::File& workFolder)
+{
+    switch (outcome)
     {
-        return { error, {} };
+        case FetchOutcome::fetched: return {};
+        case FetchOutcome::notAuthorised: return "Sign in with the account that owns " + product.name + " to install it";
+        case FetchOutcome::couldNotWrite: return "Couldn't write to " + workFolder.getFullPathName();
+        case FetchOutcome::couldNotFetch: break;
+    }
+    return "Couldn't fetch " + product.name;
+}
+
+/** Where the package must have put the product, or an error naming what is missing. */
+PackageDownloadResult checkLayout (const Catalog::Product& product, const juce::File& unpacked)
+{
+    const auto missing = product.name + "'s package has no ";
+
+    if (product.isApp())
+    {
+        const auto appFolder = unpacked.getChildFile (product.appFolder);
+        const auto program = appFolder.getChildFile (product.localExe());
+        // A name that climbs out of the unpacked folder is as good as missing.
+        if (! appFolder.isAChildOf (unpacked) || ! program.isAChildOf (appFolder)
+            || product.localExe().isEmpty() || ! program.existsAsFile())
+            return failure (missing + product.localExe());
+        return { {}, appFolder.getFullPathName() };
     }
 
-    /** Empties the product's work folder. Failing to make it shows up when the package
-        file can't be created. */
-    void prepareWorkFolder (const juce::File& workFolder)
-    {
-        const auto tempFolder = Folders::hubTempFolder();
-
-        // The elevated step only takes files from a temp folder that no one else can write to.
-        if (! tempFolder.isDirectory() && tempFolder.createDirectory())
-            FileModes::setMode (tempFolder, 0700);
-
-        workFolder.deleteRecursively();
-        workFolder.createDirectory();
-    }
-
-    juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, const juce::File& workFolder)
-    {
-        switch (outcome)
-        {
-            case FetchOutcome::fetched:       return {};
-            case FetchOutcome::notAuthorised: return "Sign in with the account that owns " + product.name + " to install it";
-            case FetchOutcome::couldNotWrite: return "Couldn't write to " + workFolder.getFullPathName();
-            case FetchOutcome::couldNotFetch: break;
-        }
-        return "Couldn't fetch " + product.name;
-    }
-
-    /** Where the package must have put the product, or an error naming what is missing. */
-    PackageDownloadResult checkLayout (const Catalog::Product& product, const juce::File& unpacked)
-    {
-        const auto missing = product.name + "'s package has no ";
-
-        if (product.isApp())
-        {
-            const auto appFolder = unpacked.getChildFile (product.appFolder);
-            const auto program = appFolder.getChildFile (product.localExe());
-            // A name that climbs out of the unpacked folder is as good as missing.
-            if (! appFolder.isAChildOf (unpacked) || ! program.isAChildOf (appFolder)
-                || product.localExe().isEmpty() || ! program.existsAsFile())
-                return failure (missing + product.localExe());
-            return { {}, appFolder.getFullPathName() };
-        }
-
-        const auto bundle = unpacked.getChildFile (product.bundle);
-        if (product.bundle.isEmpty() || ! bundle.isAChildOf (unpacked) || ! bundle.isDirectory())
-            return failure (missing + product.bundle);
-        return { {}, bundle.getFullPathName() };
-    }
+    const auto bundle = unpacked.getChildFile (product.bundle);
+    if (product.bundle.isEmpty() || ! bundle.isAChildOf (unpacked) || ! bundle.isDirectory())
+        return failure (missing + product.bundle);
+    return { {}, bundle.getFullPathName() };
+}
 }
 
 PackageDownloadResult downloadPackage (const juce::String& catalogSource,

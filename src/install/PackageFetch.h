@@ -8,20 +8,20 @@
 enum class FetchOutcome
 {
     fetched,
-    notAuthorised,   // the server answered 401 or 403
-    couldNotFetch,   // no answer, another status, cut short, stalled, or no such file
-    couldNotWrite    // the destination file couldn't be created or written
+    notAuthorised,  // the server answered 401 or 403
+    couldNotFetch,  // no answer, another status, cut short, stalled, or no such file
+    couldNotWrite   // the destination file couldn't be created or written
 };
 
 /** Where to fetch from and how to report it. */
 struct FetchRequest
 {
-    juce::String source;                          // a web address or an absolute file path
-    juce::File destination;                       // replaced by the fetched bytes
-    juce::String extraHeader;                     // one "Name: value" line, or empty
-    juce::int64 catalogSize = 0;                  // the catalog's byte count; below 1 means unknown
-    std::function<void (float)> onProgress;       // 0 to 1, after each chunk; may be empty
-    std::function<bool()> shouldStop;             // true ends the transfer early (the Hub is closing); may be empty
+    juce::String source;                     // a web address or an absolute file path
+    juce::File destination;                  // replaced by the fetched bytes
+    juce::String extraHeader;                // one "Name: value" line, or empty
+    juce::int64 catalogSize = 0;             // the catalog's byte count; below 1 means unknown
+    std::function<void (float)> onProgress;  // 0 to 1, after each chunk; may be empty
+    std::function<bool()> shouldStop;        // true ends the transfer early (the Hub is closing); may be empty
 };
 
 /** Copies a package from a web server or a local file into `destination`, streaming it in

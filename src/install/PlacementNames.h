@@ -7,15 +7,15 @@
     that hold a path separator ("/" or "\"), a drive colon or a control character. */
 namespace PlacementNames
 {
-    /** A VST3 bundle folder name: additionally ends with ".vst3" (letter case ignored). */
-    bool isAcceptableBundleName (const juce::String& name);
+/** A VST3 bundle folder name: additionally ends with ".vst3" (letter case ignored). */
+bool isAcceptableBundleName (const juce::String& name);
 
-    /** An app folder name or the name of the program inside it. */
-    bool isAcceptableAppName (const juce::String& name);
+/** An app folder name or the name of the program inside it. */
+bool isAcceptableAppName (const juce::String& name);
 
-    bool containsControlCharacter (const juce::String& text);
+bool containsControlCharacter (const juce::String& text);
 
-    /** The name the "is in use" text shows for a path: the text between the last "/" and
-        the last "." after it (the whole last part when it has no "."). */
-    juce::String displayNameOf (const juce::String& path);
+/** The name the "is in use" text shows for a path: the text between the last "/" and
+    the last "." after it (the whole last part when it has no "."). */
+juce::String displayNameOf (const juce::String& path);
 }

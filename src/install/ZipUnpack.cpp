@@ -4,19 +4,19 @@
 
 namespace
 {
-    /** The permission bits a Unix zip tool keeps in the upper half of the external
-        attributes; 0 when the zip was made where there are none. */
-    int storedPermissions (const juce::ZipFile::ZipEntry& entry)
-    {
-        // Set-user, set-group and sticky bits are left out: the elevated step copies these
-        // files as root, and a package must not hand out privileges that way.
-        return (int) ((entry.externalFileAttributes >> 16) & 0777);
-    }
+/** The permission bits a Unix zip tool keeps in the upper half of the external
+    attributes; 0 when the zip was made where there are none. */
+int storedPermissions (const juce::ZipFile::ZipEntry& entry)
+{
+    // Set-user, set-group and sticky bits are left out: the elevated step copies these
+    // files as root, and a package must not hand out privileges that way.
+    return (int) ((entry.externalFileAttributes >> 16) & 0777);
+}
 
-    bool isFolderEntry (const juce::String& name)
-    {
-        return name.endsWithChar ('/') || name.endsWithChar ('\\');
-    }
+bool isFolderEntry (const juce::String& name)
+{
+    return name.endsWithChar ('/') || name.endsWithChar ('\\');
+}
 }
 
 juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder)

@@ -9,41 +9,41 @@
     what a button promises is what it installs. Pure. */
 namespace BulkSelection
 {
-    /** What the selections (and the grid's filters) need to know about one product. */
-    struct ProductFacts
-    {
-        Catalog::Kind kind = Catalog::Kind::instrument;
-        bool present = false;          // the last scan found it on this computer
-        bool updateAvailable = false;  // present, and older than the catalog or under an old name
-        bool installable = false;      // this user may have it and this computer has a package
-        bool free = false;
-        bool owned = false;
-        bool isPlugin = true;          // no app folder
-    };
+/** What the selections (and the grid's filters) need to know about one product. */
+struct ProductFacts
+{
+    Catalog::Kind kind = Catalog::Kind::instrument;
+    bool present = false;          // the last scan found it on this computer
+    bool updateAvailable = false;  // present, and older than the catalog or under an old name
+    bool installable = false;      // this user may have it and this computer has a package
+    bool free = false;
+    bool owned = false;
+    bool isPlugin = true;  // no app folder
+};
 
-    /** A selection in catalog order, split into what is missing and what is out of date. */
-    struct Selection
-    {
-        std::vector<int> missing;  // catalog indices of products not on this computer
-        std::vector<int> updates;  // catalog indices of products with an update
+/** A selection in catalog order, split into what is missing and what is out of date. */
+struct Selection
+{
+    std::vector<int> missing;  // catalog indices of products not on this computer
+    std::vector<int> updates;  // catalog indices of products with an update
 
-        /** Both lists in catalog order: the job's products. */
-        std::vector<int> all() const;
-        bool isEmpty() const noexcept { return missing.empty() && updates.empty(); }
-    };
+    /** Both lists in catalog order: the job's products. */
+    std::vector<int> all() const;
+    bool isEmpty() const noexcept { return missing.empty() && updates.empty(); }
+};
 
-    /** INSTALL ALL: every installable plugin that is missing or out of date. */
-    Selection installAll (const std::vector<ProductFacts>& products);
+/** INSTALL ALL: every installable plugin that is missing or out of date. */
+Selection installAll (const std::vector<ProductFacts>& products);
 
-    /** INSTALL ALL FREE: every installable free plugin that is missing (updates are UPDATE
-        ALL's). A free product this user may not have yet, such as one for testers only,
-        is not counted. */
-    Selection installAllFree (const std::vector<ProductFacts>& products);
+/** INSTALL ALL FREE: every installable free plugin that is missing (updates are UPDATE
+    ALL's). A free product this user may not have yet, such as one for testers only,
+    is not counted. */
+Selection installAllFree (const std::vector<ProductFacts>& products);
 
-    /** UPDATE ALL: every installable product with an update, the Studio included. */
-    Selection updateAll (const std::vector<ProductFacts>& products);
+/** UPDATE ALL: every installable product with an update, the Studio included. */
+Selection updateAll (const std::vector<ProductFacts>& products);
 
-    /** Whether INSTALL ALL is offered at all: with a developer catalog, or once the account
-        owns a plugin that isn't free. */
-    bool offersInstallAll (const std::vector<ProductFacts>& products, bool developerCatalog);
+/** Whether INSTALL ALL is offered at all: with a developer catalog, or once the account
+    owns a plugin that isn't free. */
+bool offersInstallAll (const std::vector<ProductFacts>& products, bool developerCatalog);
 }

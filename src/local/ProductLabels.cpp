@@ -7,36 +7,36 @@
 
 namespace
 {
-    /** T of the button table: why installing now would change something. */
-    juce::String installTooltip (const Catalog::Product& product, const InstalledProduct& installed, bool hasUpdate)
-    {
-        if (installed.underOldName)
-            return "Installed under its earlier name: updating gives it the new one";
+/** T of the button table: why installing now would change something. */
+juce::String installTooltip (const Catalog::Product& product, const InstalledProduct& installed, bool hasUpdate)
+{
+    if (installed.underOldName)
+        return "Installed under its earlier name: updating gives it the new one";
 
-        if (hasUpdate)
-            return "Version " + product.version + " is out";
+    if (hasUpdate)
+        return "Version " + product.version + " is out";
 
-        return {};
-    }
+    return {};
+}
 
-    juce::uint32 installColour (const ProductStatus& status, bool hasUpdate)
-    {
-        if (hasUpdate)
-            return StatusColours::amber;
+juce::uint32 installColour (const ProductStatus& status, bool hasUpdate)
+{
+    if (hasUpdate)
+        return StatusColours::amber;
 
-        return status.free ? StatusColours::green : StatusColours::accent;
-    }
+    return status.free ? StatusColours::green : StatusColours::accent;
+}
 
-    ButtonState soonButton (juce::String tooltip)
-    {
-        ButtonState button;
-        button.label = "SOON";
-        button.tooltip = std::move (tooltip);
-        button.colour = StatusColours::muted;
-        button.enabled = true;
-        button.explainsSoon = true;
-        return button;
-    }
+ButtonState soonButton (juce::String tooltip)
+{
+    ButtonState button;
+    button.label = "SOON";
+    button.tooltip = std::move (tooltip);
+    button.colour = StatusColours::muted;
+    button.enabled = true;
+    button.explainsSoon = true;
+    return button;
+}
 }
 
 juce::String formatPrice (double dollars)

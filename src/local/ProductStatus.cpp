@@ -2,26 +2,26 @@
 
 namespace
 {
-    bool isListedAsOwned (const Shop::Storefront* storefront, const juce::String& id)
-    {
-        if (storefront == nullptr)
-            return false;
+bool isListedAsOwned (const Shop::Storefront* storefront, const juce::String& id)
+{
+    if (storefront == nullptr)
+        return false;
 
-        const auto* listed = storefront->findProduct (id);
-        return listed != nullptr && listed->owned;
-    }
+    const auto* listed = storefront->findProduct (id);
+    return listed != nullptr && listed->owned;
+}
 
-    bool ownsProductOrAnEdition (const Catalog::Product& product, const Shop::Storefront* storefront)
-    {
-        if (isListedAsOwned (storefront, product.id))
+bool ownsProductOrAnEdition (const Catalog::Product& product, const Shop::Storefront* storefront)
+{
+    if (isListedAsOwned (storefront, product.id))
+        return true;
+
+    for (const auto& edition : product.editions)
+        if (isListedAsOwned (storefront, edition.id))
             return true;
 
-        for (const auto& edition : product.editions)
-            if (isListedAsOwned (storefront, edition.id))
-                return true;
-
-        return false;
-    }
+    return false;
+}
 }
 
 ProductStatus statusFor (const Catalog::Product& product,

@@ -15,8 +15,8 @@ struct ProductStatus
         (a free product is never "owned"; it shows "FREE"). With editions (the Studio):
         the storefront lists the product's id or any of its edition ids as owned. */
     bool owned = false;
-    bool ownedOnAccount = false;    // `owned` and a user is signed in; always false with editions
-    bool tester = false;            // the account record says tester
+    bool ownedOnAccount = false;  // `owned` and a user is signed in; always false with editions
+    bool tester = false;          // the account record says tester
     /** The shop sells to this user now: the storefront is not simulated, or it is open to
         all, or a user is signed in and the account record says tester. */
     bool canBuy = false;

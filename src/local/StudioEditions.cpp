@@ -4,8 +4,8 @@
 
 namespace
 {
-    const juce::String proId { "studio-pro" };
-    const juce::String proAiId { "studio-pro-ai" };
+const juce::String proId { "studio-pro" };
+const juce::String proAiId { "studio-pro-ai" };
 }
 
 juce::StringArray ownedStudioEditions (const Catalog::Product& studio, const Shop::Storefront* storefront)
@@ -33,8 +33,7 @@ EditionPrices studioEditionPrices (const Catalog::Product& studio, const Shop::S
     if (storefront == nullptr)
         return prices;
 
-    const auto addIfListed = [&] (const juce::String& editionId)
-    {
+    const auto addIfListed = [&] (const juce::String& editionId) {
         if (const auto* listed = storefront->findProduct (editionId))
             prices[editionId] = listed->price;
     };

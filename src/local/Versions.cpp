@@ -9,53 +9,53 @@
 
 namespace
 {
-    using Part = juce::int64;
+using Part = juce::int64;
 
-    /** One part, read like strtol: white space, an optional sign, then digits up to the
-        first non-digit. Huge numbers saturate instead of overflowing. */
-    Part readPart (juce::String::CharPointerType text, juce::String::CharPointerType end)
+/** One part, read like strtol: white space, an optional sign, then digits up to the
+    first non-digit. Huge numbers saturate instead of overflowing. */
+Part readPart (juce::String::CharPointerType text, juce::String::CharPointerType end)
+{
+    while (text != end && text.isWhitespace())
+        ++text;
+
+    bool isNegative = false;
+
+    if (text != end && (*text == '-' || *text == '+'))
     {
-        while (text != end && text.isWhitespace())
-            ++text;
-
-        bool isNegative = false;
-
-        if (text != end && (*text == '-' || *text == '+'))
-        {
-            isNegative = *text == '-';
-            ++text;
-        }
-
-        constexpr auto limit = std::numeric_limits<Part>::max() / 10 - 10;
-        Part value = 0;
-
-        for (; text != end && *text >= '0' && *text <= '9'; ++text)
-            value = value < limit ? value * 10 + (Part) (*text - '0') : limit;
-
-        return isNegative ? -value : value;
+        isNegative = *text == '-';
+        ++text;
     }
 
-    /** Splits at "." into [start, end) ranges without copying the text. */
-    std::vector<std::pair<juce::String::CharPointerType, juce::String::CharPointerType>> splitParts (const juce::String& version)
+    constexpr auto limit = std::numeric_limits<Part>::max() / 10 - 10;
+    Part value = 0;
+
+    for (; text != end && *text >= '0' && *text <= '9'; ++text)
+        value = value < limit ? value * 10 + (Part) (*text - '0') : limit;
+
+    return isNegative ? -value : value;
+}
+
+/** Splits at "." into [start, end) ranges without copying the text. */
+std::vector<std::pair<juce::String::CharPointerType, juce::String::CharPointerType>> splitParts (const juce::String& version)
+{
+    std::vector<std::pair<juce::String::CharPointerType, juce::String::CharPointerType>> parts;
+    auto start = version.getCharPointer();
+
+    for (auto position = start;; ++position)
     {
-        std::vector<std::pair<juce::String::CharPointerType, juce::String::CharPointerType>> parts;
-        auto start = version.getCharPointer();
-
-        for (auto position = start;; ++position)
+        if (position.isEmpty() || *position == '.')
         {
-            if (position.isEmpty() || *position == '.')
-            {
-                parts.emplace_back (start, position);
+            parts.emplace_back (start, position);
 
-                if (position.isEmpty())
-                    break;
+            if (position.isEmpty())
+                break;
 
-                start = position + 1;
-            }
+            start = position + 1;
         }
-
-        return parts;
     }
+
+    return parts;
+}
 }
 
 int compareVersions (const juce::String& a, const juce::String& b)

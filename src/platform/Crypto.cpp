@@ -86,7 +86,8 @@ bool verifyRsaSha256 (const void* data, size_t size, const juce::MemoryBlock& si
 
     return EVP_DigestVerify (context.get(),
                              static_cast<const unsigned char*> (signature.getData()), signature.getSize(),
-                             static_cast<const unsigned char*> (data), size) == 1;
+                             static_cast<const unsigned char*> (data), size)
+        == 1;
 }
 
 juce::String sha256Hex (const void* data, size_t size)

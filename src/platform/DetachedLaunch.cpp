@@ -10,26 +10,26 @@
 
 namespace
 {
-    juce::String cannotStart (const juce::File& program, int error = 0)
-    {
-        auto text = "Couldn't start " + program.getFileName();
-        if (error != 0)
-            text << ": " << juce::String (std::strerror (error));
-        return text;
-    }
+juce::String cannotStart (const juce::File& program, int error = 0)
+{
+    auto text = "Couldn't start " + program.getFileName();
+    if (error != 0)
+        text << ": " << juce::String (std::strerror (error));
+    return text;
+}
 
-    /** Closes every descriptor from 3 up except `keep` (which is above 2); only
-        async-signal-safe calls. */
-    void closeInheritedFiles (int keep, int highest)
-    {
-        const bool closedBelow = keep == 3 || ::close_range (3, (unsigned) keep - 1, 0) == 0;
-        if (closedBelow && ::close_range ((unsigned) keep + 1, ~0u, 0) == 0)
-            return;
+/** Closes every descriptor from 3 up except `keep` (which is above 2); only
+    async-signal-safe calls. */
+void closeInheritedFiles (int keep, int highest)
+{
+    const bool closedBelow = keep == 3 || ::close_range (3, (unsigned) keep - 1, 0) == 0;
+    if (closedBelow && ::close_range ((unsigned) keep + 1, ~0u, 0) == 0)
+        return;
 
-        for (int descriptor = 3; descriptor < highest; ++descriptor)
-            if (descriptor != keep)
-                ::close (descriptor);
-    }
+    for (int descriptor = 3; descriptor < highest; ++descriptor)
+        if (descriptor != keep)
+            ::close (descriptor);
+}
 }
 
 namespace DetachedLaunch

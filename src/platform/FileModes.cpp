@@ -9,7 +9,7 @@ namespace FileModes
 {
 int getMode (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
     if (lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return -1;
     return (int) (info.st_mode & 07777);
@@ -22,7 +22,7 @@ bool setMode (const juce::File& file, int mode)
 
 bool isSymbolicLink (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
     return lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
 }
 

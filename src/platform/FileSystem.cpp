@@ -32,7 +32,10 @@ namespace
     struct Descriptor
     {
         explicit Descriptor (int newDescriptor) : value (newDescriptor) {}
-        ~Descriptor() { if (value >= 0) ::close (value); }
+        ~Descriptor()
+        {
+            if (value >= 0) ::close (value);
+        }
         Descriptor (const Descriptor&) = delete;
         Descriptor& operator= (const Descriptor&) = delete;
         int value;
@@ -105,7 +108,7 @@ namespace
     {
         // Non-blocking, so a pipe put in a file's place cannot stall the copy; fstat then refuses it.
         const Descriptor source (::openat (folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat info {};
+        struct stat info = {};
 
         if (source.value < 0 || ::fstat (source.value, &info) != 0 || ! S_ISREG (info.st_mode))
             return false;
@@ -133,7 +136,7 @@ namespace
     /** Copies the folder open as `sourceDescriptor` (which this takes over) to `to`. */
     bool copyOpenFolder (int sourceDescriptor, const std::string& to)
     {
-        struct stat info {};
+        struct stat info = {};
 
         if (::fstat (sourceDescriptor, &info) != 0 || ! S_ISDIR (info.st_mode)
             || ::mkdir (to.c_str(), 0700) != 0)  // private while it fills; the real mode comes last
@@ -171,7 +174,7 @@ namespace
 
     bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to)
     {
-        struct stat info {};
+        struct stat info = {};
 
         if (::fstatat (folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
@@ -199,7 +202,7 @@ namespace
     int openInsidePrivateFolder (const juce::File& folder, juce::uint32 ownerId, const juce::StringArray& parts)
     {
         auto current = ::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info {};
+        struct stat info = {};
 
         if (current < 0)
             return -1;
@@ -235,7 +238,7 @@ namespace
 
 bool entryExists (const juce::File& path)
 {
-    struct stat info {};
+    struct stat info = {};
     return path != juce::File() && ::lstat (pathOf (path).c_str(), &info) == 0;
 }
 
@@ -279,7 +282,7 @@ std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& 
         return std::nullopt;
 
     const Descriptor file (::openat (folder.value, parts[parts.size() - 1].toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
+    struct stat info = {};
 
     if (file.value < 0 || ::fstat (file.value, &info) != 0 || ! S_ISREG (info.st_mode) || (size_t) info.st_size > maximumSize)
         return std::nullopt;

@@ -9,46 +9,46 @@
     file, and checks on who owns a folder. Failures come back as false or as nothing. */
 namespace FileSystem
 {
-    /** True when something is at `path`, a dangling symbolic link included. */
-    bool entryExists (const juce::File& path);
+/** True when something is at `path`, a dangling symbolic link included. */
+bool entryExists (const juce::File& path);
 
-    /** Renames in one step, never falling back to copy and delete (a failed rename must
-        leave the source where it was). False when the target exists or the rename fails. */
-    bool renameEntry (const juce::File& from, const juce::File& to);
+/** Renames in one step, never falling back to copy and delete (a failed rename must
+    leave the source where it was). False when the target exists or the rename fails. */
+bool renameEntry (const juce::File& from, const juce::File& to);
 
-    /** Writes `bytes` to a new file in the same folder, flushes it to the disk and renames
-        it over `file`, so a reader or a crash sees the old file or the new one, never half
-        of one. The file is readable by everyone (mode 0644). */
-    bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes);
-    bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text);
+/** Writes `bytes` to a new file in the same folder, flushes it to the disk and renames
+    it over `file`, so a reader or a crash sees the old file or the new one, never half
+    of one. The file is readable by everyone (mode 0644). */
+bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes);
+bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text);
 
-    /** True when `parts`, a path below `privateFolder`, names a real folder: the private
-        folder is no link, belongs to `ownerId` and has mode 0700, and no part is a link. */
-    bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts);
+/** True when `parts`, a path below `privateFolder`, names a real folder: the private
+    folder is no link, belongs to `ownerId` and has mode 0700, and no part is a link. */
+bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts);
 
-    /** Copies the folder `parts` names below a private folder (checked as for
-        isFolderInsidePrivateFolder) with everything in it to `to`, which must not exist yet.
-        The checks and the copy use the same open folders, and nothing inside is followed,
-        so the owner of the private folder cannot redirect the copy by swapping in a link.
+/** Copies the folder `parts` names below a private folder (checked as for
+    isFolderInsidePrivateFolder) with everything in it to `to`, which must not exist yet.
+    The checks and the copy use the same open folders, and nothing inside is followed,
+    so the owner of the private folder cannot redirect the copy by swapping in a link.
 
-        Symbolic links are copied as links (their targets are never read). Files keep their
-        execute bits; everything becomes readable by all users and writable only by its
-        owner, and set-user-id, set-group-id and sticky bits are dropped, so a copy made by
-        the administrator never becomes a privileged program or a place another user may
-        change. Device files, pipes and sockets make the copy fail. A failed copy may leave
-        a partial tree. */
-    bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,
-                                 const juce::File& to);
+    Symbolic links are copied as links (their targets are never read). Files keep their
+    execute bits; everything becomes readable by all users and writable only by its
+    owner, and set-user-id, set-group-id and sticky bits are dropped, so a copy made by
+    the administrator never becomes a privileged program or a place another user may
+    change. Device files, pipes and sockets make the copy fail. A failed copy may leave
+    a partial tree. */
+bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,
+                             const juce::File& to);
 
-    /** The bytes of the regular file `parts` names below a private folder (checked as for
-        isFolderInsidePrivateFolder; the file itself may not be a link). Nothing when a check
-        fails or the file is larger than `maximumSize`. */
-    std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
-                                                                  const juce::StringArray& parts, size_t maximumSize);
+/** The bytes of the regular file `parts` names below a private folder (checked as for
+    isFolderInsidePrivateFolder; the file itself may not be a link). Nothing when a check
+    fails or the file is larger than `maximumSize`. */
+std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
+                                                              const juce::StringArray& parts, size_t maximumSize);
 
-    /** Writes a new file (mode 0644, handed to `ownerId` when this process may) at the place
-        `parts` names below a private folder, after removing whatever was there. A link left
-        at that name is removed, never written through. */
-    bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
-                                       const juce::StringArray& parts, const juce::MemoryBlock& bytes);
+/** Writes a new file (mode 0644, handed to `ownerId` when this process may) at the place
+    `parts` names below a private folder, after removing whatever was there. A link left
+    at that name is removed, never written through. */
+bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
+                                   const juce::StringArray& parts, const juce::MemoryBlock& bytes);
 }

@@ -8,32 +8,32 @@
 */
 namespace Folders
 {
-    /** The system's VST3 plugin folder, or the test folder + "VST3". */
-    juce::File vst3Folder();
-    /** Where the Studio and other applications go, or the test folder + "Apps". */
-    juce::File appsFolder();
-    /** The machine-wide list of installed products, or the test folder + "installed.json". */
-    juce::File installedListFile();
-    /** The user's private work folder for downloads and job files (test folder + "temp" in test mode). */
-    juce::File hubTempFolder();
-    /** The folder named by VORN_HUB_TEST_DIR; a default File when test mode is off. */
-    juce::File testFolder();
-    /** The user's own data folder (stored sign-in, open purchase); the test folder in test mode. */
-    juce::File hubDataFolder();
-    /** Where the Hub installs itself for this user. */
-    juce::File installedHubFile();
+/** The system's VST3 plugin folder, or the test folder + "VST3". */
+juce::File vst3Folder();
+/** Where the Studio and other applications go, or the test folder + "Apps". */
+juce::File appsFolder();
+/** The machine-wide list of installed products, or the test folder + "installed.json". */
+juce::File installedListFile();
+/** The user's private work folder for downloads and job files (test folder + "temp" in test mode). */
+juce::File hubTempFolder();
+/** The folder named by VORN_HUB_TEST_DIR; a default File when test mode is off. */
+juce::File testFolder();
+/** The user's own data folder (stored sign-in, open purchase); the test folder in test mode. */
+juce::File hubDataFolder();
+/** Where the Hub installs itself for this user. */
+juce::File installedHubFile();
 
-    /** True once test folders were set for this process (the worker then applies jobs in process). */
-    bool hasVst3Override();
+/** True once test folders were set for this process (the worker then applies jobs in process). */
+bool hasVst3Override();
 
-    /** Test mode as `--test-folders` asks for it: creates the folder, exports its full path as
-        VORN_HUB_TEST_DIR for child processes and moves the product folders into it. */
-    void enterTestMode (const juce::File& folder);
+/** Test mode as `--test-folders` asks for it: creates the folder, exports its full path as
+    VORN_HUB_TEST_DIR for child processes and moves the product folders into it. */
+void enterTestMode (const juce::File& folder);
 
-    /** Moves the product folders into `folder` without touching the environment (the apply
-        step uses this with the folder that VORN_HUB_TEST_DIR names). A default File clears them. */
-    void setTestFolderOverrides (const juce::File& folder);
+/** Moves the product folders into `folder` without touching the environment (the apply
+    step uses this with the folder that VORN_HUB_TEST_DIR names). A default File clears them. */
+void setTestFolderOverrides (const juce::File& folder);
 
-    /** Sets an environment variable for this process and the children it starts. */
-    void setEnvironmentVariable (const juce::String& name, const juce::String& value);
+/** Sets an environment variable for this process and the children it starts. */
+void setEnvironmentVariable (const juce::String& name, const juce::String& value);
 }

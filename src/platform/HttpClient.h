@@ -11,43 +11,43 @@
 */
 namespace Http
 {
-    struct Request
-    {
-        juce::String method { "GET" };  // GET, POST, PATCH, ...
-        juce::String url;
-        juce::StringArray headers;      // "Name: value" lines
-        juce::MemoryBlock body;         // sent when not empty (and always for POST/PATCH)
-        int connectTimeoutMs = 15000;
-        /** The request fails when no byte has moved for this long: a server that accepts
-            and then says nothing fails like one that cannot be reached. 0 means never. */
-        int noProgressTimeoutMs = 15000;
-        int maxRedirects = 5;           // 0 follows none
-        /** Polled during the transfer; returning true abandons it. */
-        std::function<bool()> shouldAbort;
-    };
+struct Request
+{
+    juce::String method { "GET" };  // GET, POST, PATCH, ...
+    juce::String url;
+    juce::StringArray headers;  // "Name: value" lines
+    juce::MemoryBlock body;     // sent when not empty (and always for POST/PATCH)
+    int connectTimeoutMs = 15000;
+    /** The request fails when no byte has moved for this long: a server that accepts
+        and then says nothing fails like one that cannot be reached. 0 means never. */
+    int noProgressTimeoutMs = 15000;
+    int maxRedirects = 5;  // 0 follows none
+    /** Polled during the transfer; returning true abandons it. */
+    std::function<bool()> shouldAbort;
+};
 
-    struct Response
-    {
-        int status = 0;              // 0 when nothing answered
-        juce::MemoryBlock body;      // the whole body, whatever the status (empty when streamed)
-        juce::int64 expectedLength = -1;  // the announced length, -1 when none was given
-        juce::String error;          // empty when the exchange completed; a technical reason otherwise
-        bool completed() const noexcept { return error.isEmpty(); }
-    };
+struct Response
+{
+    int status = 0;                   // 0 when nothing answered
+    juce::MemoryBlock body;           // the whole body, whatever the status (empty when streamed)
+    juce::int64 expectedLength = -1;  // the announced length, -1 when none was given
+    juce::String error;               // empty when the exchange completed; a technical reason otherwise
+    bool completed() const noexcept { return error.isEmpty(); }
+};
 
-    /** Receives a streamed body. `onStart` is called once with the final status and the
-        announced length (-1 when unknown) before the first byte; `onData` with each chunk
-        and `onProgress` after it. Returning false from either stops the transfer. */
-    struct Sink
-    {
-        std::function<bool (int status, juce::int64 expectedLength)> onStart;
-        std::function<bool (const void* data, size_t size)> onData;
-        std::function<void (juce::int64 received, juce::int64 expectedLength)> onProgress;
-    };
+/** Receives a streamed body. `onStart` is called once with the final status and the
+    announced length (-1 when unknown) before the first byte; `onData` with each chunk
+    and `onProgress` after it. Returning false from either stops the transfer. */
+struct Sink
+{
+    std::function<bool (int status, juce::int64 expectedLength)> onStart;
+    std::function<bool (const void* data, size_t size)> onData;
+    std::function<void (juce::int64 received, juce::int64 expectedLength)> onProgress;
+};
 
-    /** Sends the request and returns the status and whole body. Never throws. */
-    Response send (const Request& request);
+/** Sends the request and returns the status and whole body. Never throws. */
+Response send (const Request& request);
 
-    /** Sends the request and streams the body to the sink instead of keeping it. */
-    Response send (const Request& request, const Sink& sink);
+/** Sends the request and streams the body to the sink instead of keeping it. */
+Response send (const Request& request, const Sink& sink);
 }

@@ -8,46 +8,46 @@
 
 namespace
 {
-    juce::String readLink (const juce::String& path)
-    {
-        char target[PATH_MAX];
-        const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target) - 1);
-        if (length <= 0)
-            return {};
-        return juce::String::fromUTF8 (target, (int) length);
-    }
+juce::String readLink (const juce::String& path)
+{
+    char target[PATH_MAX];
+    const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target) - 1);
+    if (length <= 0)
+        return {};
+    return juce::String::fromUTF8 (target, (int) length);
+}
 
-    /** The first word of a command line as the kernel keeps it (words end with a zero byte). */
-    juce::String firstCommandLineWord (int pid)
-    {
-        juce::MemoryBlock bytes;
-        if (! juce::File ("/proc/" + juce::String (pid) + "/cmdline").loadFileAsData (bytes) || bytes.isEmpty())
-            return {};
-        const auto* text = static_cast<const char*> (bytes.getData());
-        const auto length = std::find (text, text + bytes.getSize(), '\0') - text;
-        return juce::String::fromUTF8 (text, (int) length);
-    }
+/** The first word of a command line as the kernel keeps it (words end with a zero byte). */
+juce::String firstCommandLineWord (int pid)
+{
+    juce::MemoryBlock bytes;
+    if (! juce::File ("/proc/" + juce::String (pid) + "/cmdline").loadFileAsData (bytes) || bytes.isEmpty())
+        return {};
+    const auto* text = static_cast<const char*> (bytes.getData());
+    const auto length = std::find (text, text + bytes.getSize(), '\0') - text;
+    return juce::String::fromUTF8 (text, (int) length);
+}
 
-    juce::String lastPartOf (const juce::String& path)
-    {
-        return path.fromLastOccurrenceOf ("/", false, false);
-    }
+juce::String lastPartOf (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false);
+}
 
-    RunningProcess describe (int pid)
-    {
-        RunningProcess process;
-        process.pid = pid;
-        process.executablePath = readLink ("/proc/" + juce::String (pid) + "/exe");
+RunningProcess describe (int pid)
+{
+    RunningProcess process;
+    process.pid = pid;
+    process.executablePath = readLink ("/proc/" + juce::String (pid) + "/exe");
 
-        auto named = process.executablePath;
-        if (named.isEmpty())
-            named = firstCommandLineWord (pid);
-        if (named.isEmpty())
-            named = juce::File ("/proc/" + juce::String (pid) + "/comm").loadFileAsString().trimEnd();
+    auto named = process.executablePath;
+    if (named.isEmpty())
+        named = firstCommandLineWord (pid);
+    if (named.isEmpty())
+        named = juce::File ("/proc/" + juce::String (pid) + "/comm").loadFileAsString().trimEnd();
 
-        process.executableName = lastPartOf (named);
-        return process;
-    }
+    process.executableName = lastPartOf (named);
+    return process;
+}
 }
 
 namespace RunningProcesses

@@ -14,8 +14,8 @@ struct RunningProcess
 
 namespace RunningProcesses
 {
-    /** Every process this user can see, in ascending process id. A process whose program
-        path is hidden (another user's) is named from its command line, and failing that
-        from the short name the kernel keeps for it. Empty when the list can't be read. */
-    std::vector<RunningProcess> snapshot();
+/** Every process this user can see, in ascending process id. A process whose program
+    path is hidden (another user's) is named from its command line, and failing that
+    from the short name the kernel keeps for it. Empty when the list can't be read. */
+std::vector<RunningProcess> snapshot();
 }

@@ -2,33 +2,33 @@
 
 namespace
 {
-    const juce::String fallbackSystemName { "Linux" };
+const juce::String fallbackSystemName { "Linux" };
 
-    // os-release values are shell assignments: an optional pair of quotes around the value,
-    // and inside double quotes a backslash escapes the next character.
-    juce::String unquote (const juce::String& value)
+// os-release values are shell assignments: an optional pair of quotes around the value,
+// and inside double quotes a backslash escapes the next character.
+juce::String unquote (const juce::String& value)
+{
+    const auto trimmed = value.trim();
+
+    if (trimmed.length() >= 2 && trimmed.startsWithChar ('\'') && trimmed.endsWithChar ('\''))
+        return trimmed.substring (1, trimmed.length() - 1);
+
+    if (trimmed.length() >= 2 && trimmed.startsWithChar ('"') && trimmed.endsWithChar ('"'))
     {
-        const auto trimmed = value.trim();
+        juce::String result;
+        const auto inner = trimmed.substring (1, trimmed.length() - 1);
 
-        if (trimmed.length() >= 2 && trimmed.startsWithChar ('\'') && trimmed.endsWithChar ('\''))
-            return trimmed.substring (1, trimmed.length() - 1);
-
-        if (trimmed.length() >= 2 && trimmed.startsWithChar ('"') && trimmed.endsWithChar ('"'))
+        for (int i = 0; i < inner.length(); ++i)
         {
-            juce::String result;
-            const auto inner = trimmed.substring (1, trimmed.length() - 1);
-
-            for (int i = 0; i < inner.length(); ++i)
-            {
-                if (inner[i] == '\\' && i + 1 < inner.length())
-                    ++i;
-                result << juce::String::charToString (inner[i]);
-            }
-            return result;
+            if (inner[i] == '\\' && i + 1 < inner.length())
+                ++i;
+            result << juce::String::charToString (inner[i]);
         }
-
-        return trimmed;
+        return result;
     }
+
+    return trimmed;
+}
 }
 
 namespace SystemInfo

@@ -32,7 +32,7 @@ juce::uint32 invokingUserId()
     if (const auto fromPkexec = pkexecUserId())
         return *fromPkexec;
 
-    return (juce::uint32) ::getuid();
+    return (juce::uint32)::getuid();
 }
 
 juce::File homeFolderOf (juce::uint32 userId)

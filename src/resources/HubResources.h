@@ -7,13 +7,13 @@
     and is followed by one extra zero byte (not counted in the size). */
 namespace HubResources
 {
-    /** The bytes of the file whose name equals fileName exactly (case-sensitive), with its
-        size in bytes put into size; nullptr (and size 0) when there is no such file. */
-    const char* find (const char* fileName, int& size);
+/** The bytes of the file whose name equals fileName exactly (case-sensitive), with its
+    size in bytes put into size; nullptr (and size 0) when there is no such file. */
+const char* find (const char* fileName, int& size);
 
-    /** How many files are embedded. */
-    int count();
+/** How many files are embedded. */
+int count();
 
-    /** The file name of entry index (0 to count() - 1), or nullptr outside that range. */
-    const char* nameAt (int index);
+/** The file name of entry index (0 to count() - 1), or nullptr outside that range. */
+const char* nameAt (int index);
 }

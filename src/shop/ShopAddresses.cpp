@@ -6,7 +6,9 @@ namespace
 {
     juce::String firstNotEmpty (const juce::String& first, const juce::String& second, const juce::String& third)
     {
-        return first.isNotEmpty() ? first : second.isNotEmpty() ? second : third;
+        if (first.isNotEmpty())
+            return first;
+        return second.isNotEmpty() ? second : third;
     }
 }
 

@@ -5,41 +5,41 @@
 
 namespace
 {
-    void drawGuest (juce::Graphics& g, juce::Rectangle<float> square)
+void drawGuest (juce::Graphics& g, juce::Rectangle<float> square)
+{
+    const auto side = square.getWidth();
+    const auto centre = square.getCentre();
+
+    g.setColour (Palette::withAlphaByte (Palette::accent, 0x24));
+    g.fillEllipse (square);
+
     {
-        const auto side = square.getWidth();
-        const auto centre = square.getCentre();
+        juce::Graphics::ScopedSaveState clipped (g);
+        juce::Path circle;
+        circle.addEllipse (square);
+        g.reduceClipRegion (circle);
 
-        g.setColour (Palette::withAlphaByte (Palette::accent, 0x24));
-        g.fillEllipse (square);
-
-        {
-            juce::Graphics::ScopedSaveState clipped (g);
-            juce::Path circle;
-            circle.addEllipse (square);
-            g.reduceClipRegion (circle);
-
-            g.setColour (Palette::withAlphaByte (Palette::accent, 0xD9));
-            const auto head = side * 0.36f;
-            g.fillEllipse (juce::Rectangle<float> (head, head).withCentre (centre.translated (0.0f, -0.1f * side)));
-            // Only the top of the body shows: the circle cuts off the rest.
-            g.fillEllipse (juce::Rectangle<float> (side * 0.6f, side * 0.72f).withCentre (centre.translated (0.0f, 0.42f * side)));
-        }
-
-        g.setColour (Palette::withAlphaByte (Palette::accent, 0x80));
-        g.drawEllipse (square, 1.0f);
+        g.setColour (Palette::withAlphaByte (Palette::accent, 0xD9));
+        const auto head = side * 0.36f;
+        g.fillEllipse (juce::Rectangle<float> (head, head).withCentre (centre.translated (0.0f, -0.1f * side)));
+        // Only the top of the body shows: the circle cuts off the rest.
+        g.fillEllipse (juce::Rectangle<float> (side * 0.6f, side * 0.72f).withCentre (centre.translated (0.0f, 0.42f * side)));
     }
 
-    void drawPerson (juce::Graphics& g, juce::Rectangle<float> square, const juce::String& letters)
-    {
-        g.setGradientFill (juce::ColourGradient (Palette::accent, square.getTopLeft(),
-                                                 Palette::hot, square.getBottomRight(), false));
-        g.fillEllipse (square);
+    g.setColour (Palette::withAlphaByte (Palette::accent, 0x80));
+    g.drawEllipse (square, 1.0f);
+}
 
-        g.setColour (Palette::white);
-        g.setFont (Fonts::uiFont (square.getWidth() * 0.38f, Fonts::bold, 0.04f));
-        g.drawText (letters, square, juce::Justification::centred, false);
-    }
+void drawPerson (juce::Graphics& g, juce::Rectangle<float> square, const juce::String& letters)
+{
+    g.setGradientFill (juce::ColourGradient (Palette::accent, square.getTopLeft(),
+                                             Palette::hot, square.getBottomRight(), false));
+    g.fillEllipse (square);
+
+    g.setColour (Palette::white);
+    g.setFont (Fonts::uiFont (square.getWidth() * 0.38f, Fonts::bold, 0.04f));
+    g.drawText (letters, square, juce::Justification::centred, false);
+}
 }
 
 namespace Avatar

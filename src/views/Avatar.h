@@ -7,10 +7,10 @@
     the Hub's accent-to-hot gradient. Signed in means the email is not empty. */
 namespace Avatar
 {
-    /** Draws inside the largest square centred in `area`. */
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& name, const juce::String& email);
+/** Draws inside the largest square centred in `area`. */
+void draw (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& name, const juce::String& email);
 
-    /** Up to two capitals: the first letter of each of the first two words of the trimmed
-        name, or, when the name has none, the first letter of the email. */
-    juce::String initials (const juce::String& name, const juce::String& email);
+/** Up to two capitals: the first letter of each of the first two words of the trimmed
+    name, or, when the name has none, the first letter of the email. */
+juce::String initials (const juce::String& name, const juce::String& email);
 }

@@ -8,28 +8,28 @@
 
 namespace
 {
-    const juce::String middleDot = juce::String::fromUTF8 ("\xc2\xb7");
+const juce::String middleDot = juce::String::fromUTF8 ("\xc2\xb7");
 
-    juce::String versionText (const InstalledProduct& installed)
+juce::String versionText (const InstalledProduct& installed)
+{
+    return installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
+}
+
+/** The next row of a column that runs out of height: each row gets its nominal height
+    or whatever is left. */
+struct ColumnCursor
+{
+    float x, y, width, left;
+
+    juce::Rectangle<float> take (float nominal)
     {
-        return installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
+        const float height = std::min (nominal, std::max (0.0f, left));
+        const juce::Rectangle<float> row { x, y, width, height };
+        y += height;
+        left -= height;
+        return row;
     }
-
-    /** The next row of a column that runs out of height: each row gets its nominal height
-        or whatever is left. */
-    struct ColumnCursor
-    {
-        float x, y, width, left;
-
-        juce::Rectangle<float> take (float nominal)
-        {
-            const float height = std::min (nominal, std::max (0.0f, left));
-            const juce::Rectangle<float> row { x, y, width, height };
-            y += height;
-            left -= height;
-            return row;
-        }
-    };
+};
 }
 
 namespace CardLayout

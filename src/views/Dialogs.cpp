@@ -2,12 +2,12 @@
 
 namespace
 {
-    void showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                    const juce::StringArray& buttons, juce::Component& owner, std::function<void()> onConfirmed)
-    {
-        juce::AlertWindow::showAsync (Dialogs::makeOptions (icon, title, message, buttons, &owner),
-                                      Dialogs::whenConfirmed (&owner, std::move (onConfirmed)));
-    }
+void showAlert (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                const juce::StringArray& buttons, juce::Component& owner, std::function<void()> onConfirmed)
+{
+    juce::AlertWindow::showAsync (Dialogs::makeOptions (icon, title, message, buttons, &owner),
+                                  Dialogs::whenConfirmed (&owner, std::move (onConfirmed)));
+}
 }
 
 namespace Dialogs
@@ -30,8 +30,7 @@ juce::MessageBoxOptions makeOptions (juce::MessageBoxIconType icon, const juce::
 
 std::function<void (int)> whenConfirmed (juce::Component* owner, std::function<void()> onConfirmed)
 {
-    return [safeOwner = juce::Component::SafePointer<juce::Component> (owner), onConfirmed] (int result)
-    {
+    return [safeOwner = juce::Component::SafePointer<juce::Component> (owner), onConfirmed] (int result) {
         // The framework numbers the first button 1; closing the window gives 0.
         if (result == 1 && safeOwner != nullptr && onConfirmed != nullptr)
             onConfirmed();

@@ -20,12 +20,12 @@ bool matchesFilter (const Catalog::Product& product, const ProductFacts& facts, 
 
     switch (tab)
     {
-        case instruments:  return facts.kind == Catalog::Kind::instrument;
-        case songwriting:  return facts.kind == Catalog::Kind::songwriting;
-        case effects:      return facts.kind == Catalog::Kind::effect;
+        case instruments: return facts.kind == Catalog::Kind::instrument;
+        case songwriting: return facts.kind == Catalog::Kind::songwriting;
+        case effects: return facts.kind == Catalog::Kind::effect;
         case installedTab: return facts.present;
-        case updates:      return facts.updateAvailable;
-        default:           return true;
+        case updates: return facts.updateAvailable;
+        default: return true;
     }
 }
 
@@ -43,9 +43,9 @@ juce::String emptyMessage (int tab, const juce::String& searchText)
     }
 
     return juce::String (juce::CharPointer_UTF8 ("Nothing matches \xe2\x80\x9c")) + query
-           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"))
-           + (tab == all ? ". Try" : " here. Try All, or")
-           + " a family (Corvale, Penthal) or a kind (synth, reverb, drums).";
+         + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"))
+         + (tab == all ? ". Try" : " here. Try All, or")
+         + " a family (Corvale, Penthal) or a kind (synth, reverb, drums).";
 }
 
 Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working)
@@ -54,10 +54,10 @@ Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCat
     for (auto& facts : products)
     {
         ++counts[all];
-        if (facts.kind == Catalog::Kind::instrument)  ++counts[instruments];
+        if (facts.kind == Catalog::Kind::instrument) ++counts[instruments];
         if (facts.kind == Catalog::Kind::songwriting) ++counts[songwriting];
-        if (facts.kind == Catalog::Kind::effect)      ++counts[effects];
-        if (facts.present)                            ++counts[installedTab];
+        if (facts.kind == Catalog::Kind::effect) ++counts[effects];
+        if (facts.present) ++counts[installedTab];
     }
 
     const auto everything = BulkSelection::installAll (products);
@@ -74,7 +74,7 @@ Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCat
     installAll.visible = BulkSelection::offersInstallAll (products, developerCatalog) && ! everything.isEmpty();
     installAll.text = "INSTALL ALL";
     installAll.tooltip = "Installs the plugins you have that aren't on this computer (" + juce::String (missing)
-                         + ", free and bought) and updates the old ones (" + juce::String (outOfDate) + "), with one admin prompt";
+                       + ", free and bought) and updates the old ones (" + juce::String (outOfDate) + "), with one admin prompt";
     installAll.toggled = ! everything.isEmpty();
     installAll.enabled = ! everything.isEmpty() && ! working;
 

@@ -7,8 +7,8 @@
 
 namespace
 {
-    juce::Font buttonFont() { return Fonts::uiFont (12.5f, Fonts::bold, 0.0f); }
-    juce::Font messageFont() { return Fonts::uiFont (12.5f, Fonts::bold, 0.0f); }
+juce::Font buttonFont() { return Fonts::uiFont (12.5f, Fonts::bold, 0.0f); }
+juce::Font messageFont() { return Fonts::uiFont (12.5f, Fonts::bold, 0.0f); }
 }
 
 NoticeBar::NoticeBar()
@@ -29,10 +29,8 @@ void NoticeBar::show (const juce::String& newMessage, juce::Colour newColour, st
         auto* button = buttons.add (new juce::TextButton (actions[i].text));
         button->setColour (juce::TextButton::buttonOnColourId, colour);
         button->setToggleState (i == 0, juce::dontSendNotification);
-        button->onClick = [bar = juce::Component::SafePointer<NoticeBar> (this), run = actions[i].run]
-        {
-            juce::MessageManager::callAsync ([bar, run]
-            {
+        button->onClick = [bar = juce::Component::SafePointer<NoticeBar> (this), run = actions[i].run] {
+            juce::MessageManager::callAsync ([bar, run] {
                 if (bar != nullptr && run != nullptr)
                     run();
             });
@@ -68,7 +66,7 @@ NoticeBar::Layout NoticeBar::layoutFor (int width, int height, const std::vector
     }
 
     const auto messageRight = layout.buttons.empty() ? (float) width - 17.0f
-                                                      : (float) layout.buttons.front().getX() - 12.0f;
+                                                     : (float) layout.buttons.front().getX() - 12.0f;
     layout.message = { 16.0f, 0.0f, juce::jmax (0.0f, messageRight - 16.0f), (float) height };
     return layout;
 }

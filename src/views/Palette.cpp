@@ -18,10 +18,10 @@ juce::Colour kindColour (int kind)
 {
     switch (kind)
     {
-        case 1:  return hot;     // songwriting
-        case 2:  return blue;    // effect
-        case 3:  return accent;  // the DAW
-        default: return amber;   // instrument
+        case 1: return hot;     // songwriting
+        case 2: return blue;    // effect
+        case 3: return accent;  // the DAW
+        default: return amber;  // instrument
     }
 }
 }

@@ -12,14 +12,14 @@
 
 namespace
 {
-    constexpr int loaderCount = 4;
-    constexpr int loaderStopTimeoutMs = 4000;
-    constexpr size_t resampledCacheLimit = 160;
+constexpr int loaderCount = 4;
+constexpr int loaderStopTimeoutMs = 4000;
+constexpr size_t resampledCacheLimit = 160;
 
-    juce::String resampledKey (const juce::String& address, int width, int height)
-    {
-        return address + "|" + juce::String (width) + "x" + juce::String (height);
-    }
+juce::String resampledKey (const juce::String& address, int width, int height)
+{
+    return address + "|" + juce::String (width) + "x" + juce::String (height);
+}
 }
 
 //==============================================================================
@@ -245,8 +245,8 @@ void Pictures::handleAsyncUpdate()
 
     // One picture per update keeps each stay on the message thread short.
     state->decoded[next.first] = next.second.isEmpty()
-                                     ? juce::Image()
-                                     : juce::ImageFileFormat::loadFrom (next.second.getData(), next.second.getSize());
+                                   ? juce::Image()
+                                   : juce::ImageFileFormat::loadFrom (next.second.getData(), next.second.getSize());
 
     if (hasMore)
         triggerAsyncUpdate();

@@ -8,28 +8,28 @@
 
 namespace
 {
-    const juce::String detailsText = "DETAILS  " + juce::String::fromUTF8 ("\xe2\x80\xba");
+const juce::String detailsText = "DETAILS  " + juce::String::fromUTF8 ("\xe2\x80\xba");
 
-    /** A filled badge with its text centred, drawn over the picture. */
-    void drawBadge (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour fill, juce::Colour ink)
-    {
-        if (area.isEmpty())
-            return;
+/** A filled badge with its text centred, drawn over the picture. */
+void drawBadge (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour fill, juce::Colour ink)
+{
+    if (area.isEmpty())
+        return;
 
-        g.setColour (fill);
-        g.fillRoundedRectangle (area, area.getHeight() * 0.5f);
-        g.setColour (ink);
-        g.setFont (Fonts::uiFont (10.0f, Fonts::bold, 0.14f));
-        g.drawText (text, area, juce::Justification::centred, true);
-    }
+    g.setColour (fill);
+    g.fillRoundedRectangle (area, area.getHeight() * 0.5f);
+    g.setColour (ink);
+    g.setFont (Fonts::uiFont (10.0f, Fonts::bold, 0.14f));
+    g.drawText (text, area, juce::Justification::centred, true);
+}
 
-    void drawProgress (juce::Graphics& g, juce::Rectangle<float> bar, double progress)
-    {
-        g.setColour (Palette::line);
-        g.fillRoundedRectangle (bar, 3.0f);
-        g.setColour (Palette::accent);
-        g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) juce::jlimit (0.0, 1.0, progress)), 3.0f);
-    }
+void drawProgress (juce::Graphics& g, juce::Rectangle<float> bar, double progress)
+{
+    g.setColour (Palette::line);
+    g.fillRoundedRectangle (bar, 3.0f);
+    g.setColour (Palette::accent);
+    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) juce::jlimit (0.0, 1.0, progress)), 3.0f);
+}
 }
 
 ProductCard::ProductCard (const Catalog::Product& productToShow, std::unique_ptr<juce::Drawable> markPicture,

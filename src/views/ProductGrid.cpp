@@ -9,10 +9,10 @@
 
 namespace
 {
-    juce::String cardPictureAddress (const Catalog::Product& product, const juce::String& catalogSource)
-    {
-        return product.card.isEmpty() ? juce::String() : Catalog::resolveReference (catalogSource, product.card);
-    }
+juce::String cardPictureAddress (const Catalog::Product& product, const juce::String& catalogSource)
+{
+    return product.card.isEmpty() ? juce::String() : Catalog::resolveReference (catalogSource, product.card);
+}
 }
 
 ProductGrid::ProductGrid (Pictures& sharedPictures) : pictures (sharedPictures)

@@ -9,30 +9,30 @@
 
 namespace
 {
-    const juce::String signInLinkText { "New here? Create one" };
-    const juce::String haveAccountLinkText { "I have an account" };
+const juce::String signInLinkText { "New here? Create one" };
+const juce::String haveAccountLinkText { "I have an account" };
 
-    const juce::String passwordNote { "Your password goes only to the VORN AUDIO shop. The Hub keeps a sign-in token, "
-                                      "locked to your account on this computer, never the password." };
+const juce::String passwordNote { "Your password goes only to the VORN AUDIO shop. The Hub keeps a sign-in token, "
+                                  "locked to your account on this computer, never the password." };
 
-    juce::Font fieldFont() { return Fonts::uiFont (13.5f, Fonts::plain, 0.0f); }
-    juce::Font introFont() { return Fonts::uiFont (14.0f, Fonts::plain, 0.0f); }
-    // The look and feel draws a 38-high button's text at 13 points, bold.
-    juce::Font rowButtonFont() { return Fonts::uiFont (13.0f, Fonts::bold, 0.0f); }
+juce::Font fieldFont() { return Fonts::uiFont (13.5f, Fonts::plain, 0.0f); }
+juce::Font introFont() { return Fonts::uiFont (14.0f, Fonts::plain, 0.0f); }
+// The look and feel draws a 38-high button's text at 13 points, bold.
+juce::Font rowButtonFont() { return Fonts::uiFont (13.0f, Fonts::bold, 0.0f); }
 
-    int rowButtonWidth (const juce::String& text, int padding)
-    {
-        return (int) std::ceil (Fonts::textWidth (text, rowButtonFont())) + padding;
-    }
+int rowButtonWidth (const juce::String& text, int padding)
+{
+    return (int) std::ceil (Fonts::textWidth (text, rowButtonFont())) + padding;
+}
 
-    void setUpField (juce::TextEditor& field, const juce::String& componentName, const juce::String& hint)
-    {
-        field.setName (componentName);
-        field.setFont (fieldFont());
-        field.setIndents (12, 8);
-        field.setTextToShowWhenEmpty (hint, Palette::muted);
-        field.setSelectAllWhenFocused (false);
-    }
+void setUpField (juce::TextEditor& field, const juce::String& componentName, const juce::String& hint)
+{
+    field.setName (componentName);
+    field.setFont (fieldFont());
+    field.setIndents (12, 8);
+    field.setTextToShowWhenEmpty (hint, Palette::muted);
+    field.setSelectAllWhenFocused (false);
+}
 }
 
 ProfileAccountCard::Submission ProfileAccountCard::checkSubmission (bool createMode, bool testerFieldShown,
@@ -94,8 +94,7 @@ ProfileAccountCard::ProfileAccountCard()
     createButton.setTooltip ("Make a VORN AUDIO account with this email");
 
     modeLink.setButtonText (signInLinkText);
-    modeLink.onClick = [this]
-    {
+    modeLink.onClick = [this] {
         setCreateMode (! createMode);
         if (onFormChanged != nullptr)
             onFormChanged();

@@ -31,10 +31,15 @@ public:
     /** What the form asks the controller to do after checking it. */
     struct Submission
     {
-        enum class Action { none, signIn, signUp };
+        enum class Action
+        {
+            none,
+            signIn,
+            signUp
+        };
 
         Action action = Action::none;
-        juce::String error;       // the form's message when nothing is sent; empty otherwise
+        juce::String error;  // the form's message when nothing is sent; empty otherwise
         juce::String name, email, password, testerCode;
     };
 
@@ -75,7 +80,8 @@ public:
 
     std::function<void (const juce::String& email, const juce::String& password)> onSignIn;
     std::function<void (const juce::String& name, const juce::String& email,
-                        const juce::String& password, const juce::String& testerCode)> onSignUp;
+                        const juce::String& password, const juce::String& testerCode)>
+        onSignUp;
     std::function<void()> onSignOut;
     /** The form changed its own shape (the mode link, or a message after a refused try):
         the page lays out again. */

@@ -78,7 +78,7 @@ void ProfileCreditsCard::resized()
 {
     for (int i = 0; i < packButtons.size(); ++i)
         packButtons[i]->setBounds (i < (int) layout.packButtons.size() ? layout.packButtons[(size_t) i]
-                                                                        : juce::Rectangle<int>());
+                                                                       : juce::Rectangle<int>());
 }
 
 void ProfileCreditsCard::rebuildPackButtons()

@@ -16,18 +16,18 @@ public:
     /** The AI assistant's credits as the AI service last reported them. */
     struct Credits
     {
-        bool known = false;       // a reply arrived; false until then and after sign-out
+        bool known = false;  // a reply arrived; false until then and after sign-out
         double balance = 0.0;
-        juce::String plan;        // plan code: "proai", "pro", "dev", "plan" or another
-        juce::String error;       // the last failed link's text; empty otherwise
-        juce::int64 renews = 0;   // next monthly top-up, seconds since 1970; 0 or less for none
+        juce::String plan;       // plan code: "proai", "pro", "dev", "plan" or another
+        juce::String error;      // the last failed link's text; empty otherwise
+        juce::int64 renews = 0;  // next monthly top-up, seconds since 1970; 0 or less for none
     };
 
     /** A credit pack the shop sells. */
     struct CreditPack
     {
         int credits = 0;
-        double price = 0.0;       // US dollars
+        double price = 0.0;  // US dollars
 
         bool operator== (const CreditPack& other) const noexcept { return credits == other.credits && price == other.price; }
     };

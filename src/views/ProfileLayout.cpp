@@ -4,80 +4,80 @@
 
 namespace
 {
-    constexpr int cardPadding = 22;
-    constexpr int fieldHeight = 34;
-    constexpr int fieldGap = 10;
-    constexpr int rowPitch = 60;
-    constexpr int rowHeight = 52;
+constexpr int cardPadding = 22;
+constexpr int fieldHeight = 34;
+constexpr int fieldGap = 10;
+constexpr int rowPitch = 60;
+constexpr int rowHeight = 52;
 
-    /** Lays one group of product rows out from `top`, filling columns left to right. */
-    std::vector<juce::Rectangle<float>> rowsFrom (float top, int count, int width)
-    {
-        const auto columns = ProfileLayout::productColumns (width);
-        const auto columnWidth = (float) (width - 8 * (columns - 1)) / (float) columns;
+/** Lays one group of product rows out from `top`, filling columns left to right. */
+std::vector<juce::Rectangle<float>> rowsFrom (float top, int count, int width)
+{
+    const auto columns = ProfileLayout::productColumns (width);
+    const auto columnWidth = (float) (width - 8 * (columns - 1)) / (float) columns;
 
-        std::vector<juce::Rectangle<float>> rows;
-        for (int i = 0; i < count; ++i)
-            rows.push_back ({ (float) (i % columns) * (columnWidth + 8.0f), top + (float) ((i / columns) * rowPitch),
-                              columnWidth, (float) rowHeight });
-        return rows;
-    }
+    std::vector<juce::Rectangle<float>> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back ({ (float) (i % columns) * (columnWidth + 8.0f), top + (float) ((i / columns) * rowPitch),
+                          columnWidth, (float) rowHeight });
+    return rows;
+}
 
-    /** A part moved from the page to its section's top left; a hidden part stays an empty
-        rectangle at the origin. */
-    template <typename Value>
-    juce::Rectangle<Value> inside (juce::Rectangle<int> bounds, juce::Rectangle<Value> part)
-    {
-        if (part == juce::Rectangle<Value>())
-            return part;
-        return part - juce::Point<Value> ((Value) bounds.getX(), (Value) bounds.getY());
-    }
+/** A part moved from the page to its section's top left; a hidden part stays an empty
+    rectangle at the origin. */
+template <typename Value>
+juce::Rectangle<Value> inside (juce::Rectangle<int> bounds, juce::Rectangle<Value> part)
+{
+    if (part == juce::Rectangle<Value>())
+        return part;
+    return part - juce::Point<Value> ((Value) bounds.getX(), (Value) bounds.getY());
+}
 
-    template <typename Value>
-    void moveAll (juce::Rectangle<int> bounds, std::initializer_list<juce::Rectangle<Value>*> parts)
-    {
-        for (auto* part : parts)
-            *part = inside (bounds, *part);
-    }
+template <typename Value>
+void moveAll (juce::Rectangle<int> bounds, std::initializer_list<juce::Rectangle<Value>*> parts)
+{
+    for (auto* part : parts)
+        *part = inside (bounds, *part);
+}
 
-    template <typename Parts>
-    void moveEach (juce::Rectangle<int> bounds, Parts& parts)
-    {
-        for (auto& part : parts)
-            part = inside (bounds, part);
-    }
+template <typename Parts>
+void moveEach (juce::Rectangle<int> bounds, Parts& parts)
+{
+    for (auto& part : parts)
+        part = inside (bounds, part);
+}
 
-    void moveIntoSection (ProfileLayout::AccountParts& p)
-    {
-        moveAll<float> (p.bounds, { &p.card, &p.avatar, &p.header, &p.intro, &p.messageBox, &p.note });
-        moveAll<int> (p.bounds, { &p.nameField, &p.emailField, &p.passwordField, &p.testerField,
-                                  &p.buttonRow, &p.submitButton, &p.modeLink, &p.signOutButton });
-    }
+void moveIntoSection (ProfileLayout::AccountParts& p)
+{
+    moveAll<float> (p.bounds, { &p.card, &p.avatar, &p.header, &p.intro, &p.messageBox, &p.note });
+    moveAll<int> (p.bounds, { &p.nameField, &p.emailField, &p.passwordField, &p.testerField,
+                              &p.buttonRow, &p.submitButton, &p.modeLink, &p.signOutButton });
+}
 
-    void moveIntoSection (ProfileLayout::CreditsParts& p)
-    {
-        moveAll<float> (p.bounds, { &p.card, &p.balance, &p.note });
-        moveEach (p.bounds, p.packButtons);
-    }
+void moveIntoSection (ProfileLayout::CreditsParts& p)
+{
+    moveAll<float> (p.bounds, { &p.card, &p.balance, &p.note });
+    moveEach (p.bounds, p.packButtons);
+}
 
-    void moveIntoSection (ProfileLayout::ComputerParts& p)
-    {
-        moveAll<float> (p.bounds, { &p.label });
-        moveEach (p.bounds, p.rows);
-    }
+void moveIntoSection (ProfileLayout::ComputerParts& p)
+{
+    moveAll<float> (p.bounds, { &p.label });
+    moveEach (p.bounds, p.rows);
+}
 
-    void moveIntoSection (ProfileLayout::TileParts& p)
-    {
-        moveAll<float> (p.bounds, { &p.label });
-        moveEach (p.bounds, p.tiles);
-    }
+void moveIntoSection (ProfileLayout::TileParts& p)
+{
+    moveAll<float> (p.bounds, { &p.label });
+    moveEach (p.bounds, p.tiles);
+}
 
-    void moveIntoSection (ProfileLayout::ProductParts& p)
-    {
-        moveAll<float> (p.bounds, { &p.installedLabel, &p.notInstalledLabel });
-        moveEach (p.bounds, p.installedRows);
-        moveEach (p.bounds, p.notInstalledRows);
-    }
+void moveIntoSection (ProfileLayout::ProductParts& p)
+{
+    moveAll<float> (p.bounds, { &p.installedLabel, &p.notInstalledLabel });
+    moveEach (p.bounds, p.installedRows);
+    moveEach (p.bounds, p.notInstalledRows);
+}
 }
 
 juce::Rectangle<int> ProfileLayout::boundsAround (juce::Rectangle<float> area)
@@ -207,8 +207,7 @@ ProfileLayout ProfileLayout::compute (const Input& in)
     plugins.bounds = boundsAround (plugins.label.withBottom (contentBottom));
 
     auto& products = out.products;
-    auto addGroup = [&] (int count, juce::Rectangle<float>& label, std::vector<juce::Rectangle<float>>& rows)
-    {
+    auto addGroup = [&] (int count, juce::Rectangle<float>& label, std::vector<juce::Rectangle<float>>& rows) {
         if (count <= 0)
             return;
         label = { 0.0f, contentBottom + 26.0f, (float) width, 14.0f };
@@ -220,8 +219,8 @@ ProfileLayout ProfileLayout::compute (const Input& in)
     addGroup (in.notInstalledCount, products.notInstalledLabel, products.notInstalledRows);
     out.height = (int) std::ceil (contentBottom);
     products.bounds = contentBottom > productsTop
-                          ? boundsAround ({ 0.0f, productsTop, (float) width, contentBottom - productsTop })
-                          : juce::Rectangle<int> (0, out.height, width, 0);
+                        ? boundsAround ({ 0.0f, productsTop, (float) width, contentBottom - productsTop })
+                        : juce::Rectangle<int> (0, out.height, width, 0);
 
     moveIntoSection (out.account);
     moveIntoSection (out.credits);

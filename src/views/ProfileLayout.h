@@ -18,13 +18,13 @@ struct ProfileLayout
         bool createMode = false;
         bool testerFieldShown = false;
         bool hasMessage = false;
-        float introHeight = 0.0f;       // the paragraph under the account header
-        float noteHeight = 0.0f;        // the password note under the form
-        int submitWidth = 0;            // SIGN IN or CREATE ACCOUNT
+        float introHeight = 0.0f;  // the paragraph under the account header
+        float noteHeight = 0.0f;   // the password note under the form
+        int submitWidth = 0;       // SIGN IN or CREATE ACCOUNT
         int modeLinkWidth = 0;
         int signOutWidth = 0;
         int packCount = 0;
-        bool packsShown = false;        // the credits are known (the card itself only shows signed in)
+        bool packsShown = false;  // the credits are known (the card itself only shows signed in)
         float creditsNoteHeight = 0.0f;
         int infoRowCount = 9;
         int installedCount = 0;
@@ -39,11 +39,11 @@ struct ProfileLayout
         juce::Rectangle<int> bounds;
         juce::Rectangle<float> card, avatar, header, intro;
         juce::Rectangle<int> nameField, emailField, passwordField, testerField;  // empty when hidden
-        juce::Rectangle<int> buttonRow, submitButton, modeLink, signOutButton;    // empty when hidden
+        juce::Rectangle<int> buttonRow, submitButton, modeLink, signOutButton;   // empty when hidden
         juce::Rectangle<float> messageBox, note;
     };
 
-    struct CreditsParts                                                           // all empty when signed out
+    struct CreditsParts  // all empty when signed out
     {
         juce::Rectangle<int> bounds;
         juce::Rectangle<float> card, balance, note;
@@ -66,8 +66,8 @@ struct ProfileLayout
 
     struct ProductParts
     {
-        juce::Rectangle<int> bounds;                                              // no height without products
-        juce::Rectangle<float> installedLabel, notInstalledLabel;                 // empty for an empty group
+        juce::Rectangle<int> bounds;                               // no height without products
+        juce::Rectangle<float> installedLabel, notInstalledLabel;  // empty for an empty group
         std::vector<juce::Rectangle<float>> installedRows, notInstalledRows;
     };
 

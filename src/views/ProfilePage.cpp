@@ -2,14 +2,12 @@
 
 ProfilePage::ProfilePage()
 {
-    accountCard.onSignIn = [this] (const juce::String& email, const juce::String& password)
-    {
+    accountCard.onSignIn = [this] (const juce::String& email, const juce::String& password) {
         if (onSignIn != nullptr)
             onSignIn (email, password);
     };
     accountCard.onSignUp = [this] (const juce::String& name, const juce::String& email, const juce::String& password,
-                                   const juce::String& testerCode)
-    {
+                                   const juce::String& testerCode) {
         if (onSignUp != nullptr)
             onSignUp (name, email, password, testerCode);
     };

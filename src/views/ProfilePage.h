@@ -68,7 +68,8 @@ public:
     std::function<void (int catalogIndex)> onOpenProduct;
     std::function<void (const juce::String& email, const juce::String& password)> onSignIn;
     std::function<void (const juce::String& name, const juce::String& email,
-                        const juce::String& password, const juce::String& testerCode)> onSignUp;
+                        const juce::String& password, const juce::String& testerCode)>
+        onSignUp;
     std::function<void()> onSignOut;
     std::function<void (int credits)> onBuyCredits;
     /** Makes a product's icon; asked once per product id, the page keeps the result. */

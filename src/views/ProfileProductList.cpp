@@ -8,23 +8,23 @@
 
 namespace
 {
-    const juce::Drawable* iconFor (const juce::String& productId,
-                                   const std::map<juce::String, std::unique_ptr<juce::Drawable>>& icons)
-    {
-        const auto found = icons.find (productId);
-        return found != icons.end() ? found->second.get() : nullptr;
-    }
+const juce::Drawable* iconFor (const juce::String& productId,
+                               const std::map<juce::String, std::unique_ptr<juce::Drawable>>& icons)
+{
+    const auto found = icons.find (productId);
+    return found != icons.end() ? found->second.get() : nullptr;
+}
 
-    void paintGroupLabel (juce::Graphics& g, const juce::String& title, int count, juce::Rectangle<float> area)
-    {
-        if (area.isEmpty())
-            return;
+void paintGroupLabel (juce::Graphics& g, const juce::String& title, int count, juce::Rectangle<float> area)
+{
+    if (area.isEmpty())
+        return;
 
-        g.setColour (Palette::muted);
-        g.setFont (Fonts::uiFont (10.5f, Fonts::bold, 0.14f));
-        g.drawText (title + "  " + ProfileDrawing::middleDot() + "  " + juce::String (count), area,
-                    juce::Justification::centredLeft, true);
-    }
+    g.setColour (Palette::muted);
+    g.setFont (Fonts::uiFont (10.5f, Fonts::bold, 0.14f));
+    g.drawText (title + "  " + ProfileDrawing::middleDot() + "  " + juce::String (count), area,
+                juce::Justification::centredLeft, true);
+}
 }
 
 ProfileProductList::ProfileProductList() = default;
@@ -35,8 +35,7 @@ void ProfileProductList::setEntries (const std::vector<ProfileRows::ProductEntry
                                      const std::map<juce::String, std::unique_ptr<juce::Drawable>>& icons)
 {
     const auto sameProducts = std::equal (entries.begin(), entries.end(), rows.begin(), rows.end(),
-                                          [] (const ProfileRows::ProductEntry& entry, const ProfileProductRow* row)
-                                          {
+                                          [] (const ProfileRows::ProductEntry& entry, const ProfileProductRow* row) {
                                               return entry.productId == row->getEntry().productId
                                                   && entry.catalogIndex == row->getEntry().catalogIndex;
                                           });

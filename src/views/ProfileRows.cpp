@@ -8,26 +8,26 @@
 
 namespace
 {
-    // A middle dot between single spaces; built from its code point to keep the source ASCII.
-    const juce::String separator = " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " ";
+// A middle dot between single spaces; built from its code point to keep the source ASCII.
+const juce::String separator = " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " ";
 
-    juce::String dayAndMonth (juce::Time when)
-    {
-        return juce::String (when.getDayOfMonth()) + " " + when.getMonthName (true);
-    }
+juce::String dayAndMonth (juce::Time when)
+{
+    return juce::String (when.getDayOfMonth()) + " " + when.getMonthName (true);
+}
 
-    const InstalledProduct& installedFor (const InstalledMap& installed, const juce::String& id)
-    {
-        static const InstalledProduct absent;
-        const auto found = installed.find (id);
-        return found != installed.end() ? found->second : absent;
-    }
+const InstalledProduct& installedFor (const InstalledMap& installed, const juce::String& id)
+{
+    static const InstalledProduct absent;
+    const auto found = installed.find (id);
+    return found != installed.end() ? found->second : absent;
+}
 
-    ProductStatus statusFor (const std::map<juce::String, ProductStatus>& statuses, const juce::String& id)
-    {
-        const auto found = statuses.find (id);
-        return found != statuses.end() ? found->second : ProductStatus {};
-    }
+ProductStatus statusFor (const std::map<juce::String, ProductStatus>& statuses, const juce::String& id)
+{
+    const auto found = statuses.find (id);
+    return found != statuses.end() ? found->second : ProductStatus {};
+}
 }
 
 namespace ProfileRows
@@ -56,8 +56,8 @@ juce::String catalogValue (bool developerCatalog, bool verified, const juce::Str
     // A signed catalog normally comes from the maker's web server; one read from a file
     // has no host to name.
     const auto host = juce::URL::isProbablyAWebsiteURL (source) || source.contains ("://")
-                          ? juce::URL (source).getDomain()
-                          : juce::String();
+                        ? juce::URL (source).getDomain()
+                        : juce::String();
     return (host.isNotEmpty() ? host : juce::String ("a file on this computer")) + ", signed";
 }
 
@@ -136,10 +136,10 @@ std::array<Tile, 4> summaryTiles (const std::vector<Catalog::Product>& products,
     const auto missing = size - present;
 
     const Tile fourth = signedIn
-        ? Tile { "OWNED", juce::String (owned),
-                 owned == 0 ? "nothing bought yet" : (owned == 1 ? "product bought" : "products bought"),
-                 Palette::accent }
-        : Tile { "FREE", juce::String (free), "products that need no account", Palette::green };
+                          ? Tile { "OWNED", juce::String (owned),
+                                   owned == 0 ? "nothing bought yet" : (owned == 1 ? "product bought" : "products bought"),
+                                   Palette::accent }
+                          : Tile { "FREE", juce::String (free), "products that need no account", Palette::green };
 
     return { Tile { "INSTALLED", juce::String (present), "of " + juce::String (size) + " VORN AUDIO products", Palette::ink },
              Tile { "UPDATES", juce::String (updates),
@@ -183,8 +183,7 @@ juce::String balanceText (double balance)
 
 juce::String planLine (const juce::String& plan, double balance, juce::int64 renewsSeconds)
 {
-    const auto nextTopUp = [renewsSeconds]
-    {
+    const auto nextTopUp = [renewsSeconds] {
         return renewsSeconds >= 1 ? " (the next on " + dayAndMonth (juce::Time (renewsSeconds * 1000)) + ")"
                                   : juce::String();
     };

@@ -6,49 +6,49 @@
 
 namespace
 {
-    constexpr int channels = 4;
+constexpr int channels = 4;
 
-    /** For every output index, the source indices it covers and how much each counts.
-        Worked out once per axis, so the passes only multiply and add. */
-    struct Taps
+/** For every output index, the source indices it covers and how much each counts.
+    Worked out once per axis, so the passes only multiply and add. */
+struct Taps
+{
+    std::vector<int> firstSource;  // per output index
+    std::vector<int> start;        // per output index: where its weights begin in `weights`
+    std::vector<int> count;        // per output index
+    std::vector<float> weights;
+};
+
+Taps tapsFor (int sourceLength, int targetLength)
+{
+    Taps taps;
+    taps.firstSource.reserve ((size_t) targetLength);
+    taps.start.reserve ((size_t) targetLength);
+    taps.count.reserve ((size_t) targetLength);
+
+    const double step = (double) sourceLength / (double) targetLength;
+
+    for (int i = 0; i < targetLength; ++i)
     {
-        std::vector<int> firstSource;  // per output index
-        std::vector<int> start;        // per output index: where its weights begin in `weights`
-        std::vector<int> count;        // per output index
-        std::vector<float> weights;
-    };
+        const double from = i * step;
+        const double to = (i + 1) * step;
+        const int first = (int) std::floor (from);
+        const int end = std::min ((int) std::ceil (to), sourceLength);
 
-    Taps tapsFor (int sourceLength, int targetLength)
-    {
-        Taps taps;
-        taps.firstSource.reserve ((size_t) targetLength);
-        taps.start.reserve ((size_t) targetLength);
-        taps.count.reserve ((size_t) targetLength);
+        taps.firstSource.push_back (first);
+        taps.start.push_back ((int) taps.weights.size());
+        taps.count.push_back (std::max (0, end - first));
 
-        const double step = (double) sourceLength / (double) targetLength;
-
-        for (int i = 0; i < targetLength; ++i)
-        {
-            const double from = i * step;
-            const double to = (i + 1) * step;
-            const int first = (int) std::floor (from);
-            const int end = std::min ((int) std::ceil (to), sourceLength);
-
-            taps.firstSource.push_back (first);
-            taps.start.push_back ((int) taps.weights.size());
-            taps.count.push_back (std::max (0, end - first));
-
-            for (int j = first; j < end; ++j)
-                taps.weights.push_back ((float) ((std::min ((double) j + 1.0, to) - std::max ((double) j, from)) / step));
-        }
-
-        return taps;
+        for (int j = first; j < end; ++j)
+            taps.weights.push_back ((float) ((std::min ((double) j + 1.0, to) - std::max ((double) j, from)) / step));
     }
 
-    juce::uint8 toByte (float value)
-    {
-        return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (value));
-    }
+    return taps;
+}
+
+juce::uint8 toByte (float value)
+{
+    return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (value));
+}
 }
 
 namespace Resample

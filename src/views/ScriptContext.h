@@ -7,16 +7,16 @@
     property of the component, so finding it needs no knowledge of the view classes. */
 namespace ScriptContext
 {
-    inline const juce::Identifier propertyName { "scriptContext" };
+inline const juce::Identifier propertyName { "scriptContext" };
 
-    inline void set (juce::Component& component, const juce::String& name)
-    {
-        component.getProperties().set (propertyName, name);
-    }
+inline void set (juce::Component& component, const juce::String& name)
+{
+    component.getProperties().set (propertyName, name);
+}
 
-    /** Empty when the component names no context. */
-    inline juce::String of (const juce::Component& component)
-    {
-        return component.getProperties()[propertyName].toString();
-    }
+/** Empty when the component names no context. */
+inline juce::String of (const juce::Component& component)
+{
+    return component.getProperties()[propertyName].toString();
+}
 }

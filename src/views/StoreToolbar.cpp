@@ -7,20 +7,20 @@
 
 namespace
 {
-    const juce::String leftArrow = juce::String::fromUTF8 ("\xe2\x80\xb9");
-    const juce::String rightArrow = juce::String::fromUTF8 ("\xe2\x80\xba");
+const juce::String leftArrow = juce::String::fromUTF8 ("\xe2\x80\xb9");
+const juce::String rightArrow = juce::String::fromUTF8 ("\xe2\x80\xba");
 
-    juce::Font tabFont() { return Fonts::uiFont (11.5f, Fonts::bold, 0.1f); }
-    int tabLabelWidth (const juce::String& text) { return (int) std::ceil (Fonts::textWidth (text, tabFont())); }
+juce::Font tabFont() { return Fonts::uiFont (11.5f, Fonts::bold, 0.1f); }
+int tabLabelWidth (const juce::String& text) { return (int) std::ceil (Fonts::textWidth (text, tabFont())); }
 
-    void applyBulkButton (juce::TextButton& button, const GridRules::BulkButton& state)
-    {
-        button.setButtonText (state.text);
-        if (state.tooltip.isNotEmpty())
-            button.setTooltip (state.tooltip);
-        button.setToggleState (state.toggled, juce::dontSendNotification);
-        button.setEnabled (state.enabled);
-    }
+void applyBulkButton (juce::TextButton& button, const GridRules::BulkButton& state)
+{
+    button.setButtonText (state.text);
+    if (state.tooltip.isNotEmpty())
+        button.setTooltip (state.tooltip);
+    button.setToggleState (state.toggled, juce::dontSendNotification);
+    button.setEnabled (state.enabled);
+}
 }
 
 StoreToolbar::StoreToolbar()

@@ -9,15 +9,15 @@
 
 namespace
 {
-    const juce::String eyebrowText = "STUDIO PRO  " + juce::String::fromUTF8 ("\xc2\xb7") + "  THE DAW, WITH WISP INSIDE";
+const juce::String eyebrowText = "STUDIO PRO  " + juce::String::fromUTF8 ("\xc2\xb7") + "  THE DAW, WITH WISP INSIDE";
 
-    void drawProgress (juce::Graphics& g, juce::Rectangle<float> bar, double progress)
-    {
-        g.setColour (Palette::line);
-        g.fillRoundedRectangle (bar, 3.0f);
-        g.setColour (Palette::accent);
-        g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) juce::jlimit (0.0, 1.0, progress)), 3.0f);
-    }
+void drawProgress (juce::Graphics& g, juce::Rectangle<float> bar, double progress)
+{
+    g.setColour (Palette::line);
+    g.fillRoundedRectangle (bar, 3.0f);
+    g.setColour (Palette::accent);
+    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * (float) juce::jlimit (0.0, 1.0, progress)), 3.0f);
+}
 }
 
 StudioCard::StudioCard (std::optional<Catalog::Product> studioProduct, std::unique_ptr<juce::Drawable> markPicture,

@@ -23,7 +23,11 @@ TEST (CommandLine, OptionValues)
 TEST (CommandLine, ModesCountOnlyAsTheFirstToken)
 {
     using CommandLine::Mode;
-    struct Case { const char* line; Mode mode; };
+    struct Case
+    {
+        const char* line;
+        Mode mode;
+    };
     for (auto c : { Case { "--apply \"/tmp/job 1.json\" --test-folders /t", Mode::apply },
                     Case { "--uninstall-hub", Mode::uninstallHub },
                     Case { "--test-folders /t --uninstall-hub", Mode::windowed },
@@ -37,7 +41,11 @@ TEST (CommandLine, ModesCountOnlyAsTheFirstToken)
 
 TEST (CommandLine, PortNumbers)
 {
-    struct Case { const char* line; int port; };
+    struct Case
+    {
+        const char* line;
+        int port;
+    };
     for (auto c : { Case { "--port 9000", 9000 }, Case { "--port abc", 0 }, Case { "--port", 0 },
                     Case { "--port -5", 0 }, Case { "", 0 }, Case { "--port \"8123\"", 8123 } })
         EXPECT_EQ (CommandLine::portOf (CommandLine::tokenize (c.line)), c.port) << c.line;

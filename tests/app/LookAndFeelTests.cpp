@@ -33,7 +33,7 @@ TEST (LookAndFeelButtonText, AllCapitalsReadAsASentenceAndEverythingElseStays)
         { "UPDATE ALL (3)", "Update all (3)" },
         { "Open Studio", "Open Studio" },
         { "New here? Create one", "New here? Create one" },
-        { "$49", "$49" },          // no letters: already its own upper case, nothing to lower
+        { "$49", "$49" },  // no letters: already its own upper case, nothing to lower
         { "", "" },
     };
 
@@ -44,7 +44,13 @@ TEST (LookAndFeelButtonText, AllCapitalsReadAsASentenceAndEverythingElseStays)
 TEST (LookAndFeelButtonColours, PillFollowsToggleHoverPressAndEnablement)
 {
     const auto on = Palette::green;
-    struct Case { Look look; juce::Colour fill; juce::Colour outline; const char* what; };
+    struct Case
+    {
+        Look look;
+        juce::Colour fill;
+        juce::Colour outline;
+        const char* what;
+    };
     const Case cases[] = {
         { { true, false, false, true, on }, on.withMultipliedAlpha (0.9f), {}, "on, idle" },
         { { true, true, false, true, on }, on, {}, "on, under the mouse" },
@@ -124,7 +130,15 @@ TEST (LookAndFeelRendering, ButtonsAndFieldsInEveryState)
     parent.setLookAndFeel (&lookAndFeel);
     parent.setBounds (0, 0, 640, 230);
 
-    struct ButtonCase { const char* text; bool on; bool over; bool down; bool enabled; juce::Colour colour; };
+    struct ButtonCase
+    {
+        const char* text;
+        bool on;
+        bool over;
+        bool down;
+        bool enabled;
+        juce::Colour colour;
+    };
     const ButtonCase buttons[] = {
         { "INSTALL ALL", true, false, false, true, Palette::accent },
         { "UPDATE ALL (3)", true, true, false, true, Palette::amber },

@@ -8,7 +8,11 @@
 
 TEST (StartUp, InitialWindowSize)
 {
-    struct Case { std::optional<juce::Rectangle<int>> area; int width, height; };
+    struct Case
+    {
+        std::optional<juce::Rectangle<int>> area;
+        int width, height;
+    };
     for (auto c : { Case { juce::Rectangle<int> (1366, 728), 1240, 668 },
                     Case { juce::Rectangle<int> (800, 600), 820, 560 },
                     Case { juce::Rectangle<int> (1920, 1080), 1240, 880 },

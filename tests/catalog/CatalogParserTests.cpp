@@ -66,7 +66,8 @@ struct FieldCase
     const char* what;
 };
 
-class CatalogParserFields : public ::testing::TestWithParam<FieldCase> {};
+class CatalogParserFields : public ::testing::TestWithParam<FieldCase>
+{};
 
 TEST_P (CatalogParserFields, ConvertsAndDefaults)
 {
@@ -74,6 +75,7 @@ TEST_P (CatalogParserFields, ConvertsAndDefaults)
     EXPECT_TRUE (c.holds (onlyProduct (c.productJson))) << c.what << ": " << c.productJson;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, CatalogParserFields, ::testing::Values (
     FieldCase { R"({"id": "a", "bundle": "A.vst3"})",
                 [] (auto& p) { return p.version == "0.0.0" && p.kind == Catalog::Kind::instrument && ! p.free && p.price == 0.0; },
@@ -95,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P (Table, CatalogParserFields, ::testing::Values (
                 "malformed values give defaults instead of failing" },
     FieldCase { R"({"id": "a", "bundle": "A.vst3", "name": ["x"], "free": "true"})",
                 [] (auto& p) { return p.name.isEmpty() && p.free; }, "an array where text is expected is empty" }));
+// clang-format on
 
 TEST (CatalogParser, DropsProductsWithoutIdOrPlace)
 {
@@ -129,8 +132,14 @@ TEST (CatalogParser, DeveloperCatalogAndTopLevelValues)
 {
     const juce::String json = R"({"developer": DEV, "hub": {"version": "0.7.0", "packages": {"windows": {"url": "hub.zip"}, "linux": {"url": "hub-linux.zip", "sha256": "AB"}}},
                                  "shop": {"url": "https://shop.example", "simulated": true}, "ai": {"url": "https://ai.example"}, "products": []})";
-    struct Case { const char* developerValue; const char* source; bool verified; bool developer; };
-    for (auto c : { Case { "false", "/cat/catalog.json", false, true },   // unsigned file: a developer catalog anyway
+    struct Case
+    {
+        const char* developerValue;
+        const char* source;
+        bool verified;
+        bool developer;
+    };
+    for (auto c : { Case { "false", "/cat/catalog.json", false, true },  // unsigned file: a developer catalog anyway
                     Case { "false", "/cat/catalog.json", true, false },
                     Case { "true", "/cat/catalog.json", true, true },
                     Case { "true", "https://x.example/hub/catalog.json", true, false } })

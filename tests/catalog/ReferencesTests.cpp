@@ -9,7 +9,8 @@ struct ReferenceCase
     const char* expected;
 };
 
-class ResolveReference : public ::testing::TestWithParam<ReferenceCase> {};
+class ResolveReference : public ::testing::TestWithParam<ReferenceCase>
+{};
 
 TEST_P (ResolveReference, ResolvesAgainstTheCatalogLocation)
 {
@@ -18,6 +19,7 @@ TEST_P (ResolveReference, ResolvesAgainstTheCatalogLocation)
         << c.source << " + " << c.reference;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, ResolveReference, ::testing::Values (
     ReferenceCase { "https://h.example/hub/catalog.json", "shots/one.png", "https://h.example/hub/shots/one.png" },
     ReferenceCase { "HTTP://h.example/hub/catalog.json", "p.zip", "HTTP://h.example/hub/p.zip" },
@@ -28,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ResolveReference, ::testing::Values (
     ReferenceCase { "https://h.example/hub/catalog.json", "shop:corvale-poly", "shop:corvale-poly" },
     ReferenceCase { "/cat/catalog.json", "shop:x", "shop:x" },
     ReferenceCase { "/cat/catalog.json", "", "" }));
+// clang-format on
 
 TEST (ResolveReference, WebAddressTest)
 {

@@ -11,7 +11,13 @@ std::string str (const juce::String& text) { return text.toStdString(); }
 
 TEST (PortCommand, SplitsLinesIntoWordRestAndTokens)
 {
-    struct Case { const char* line; const char* word; const char* rest; std::vector<std::string> tokens; };
+    struct Case
+    {
+        const char* line;
+        const char* word;
+        const char* rest;
+        std::vector<std::string> tokens;
+    };
     const Case cases[] = {
         { "STATE", "state", "", { "STATE" } },
         { "  click   Install all  @  toolbar ", "click", "Install all  @  toolbar", { "click", "Install", "all", "@", "toolbar" } },
@@ -39,7 +45,11 @@ TEST (PortCommand, SplitsLinesIntoWordRestAndTokens)
 
 TEST (PortCommand, RemovesOnlyAWholePairOfQuotes)
 {
-    struct Case { const char* token; const char* value; };
+    struct Case
+    {
+        const char* token;
+        const char* value;
+    };
     for (const auto& c : { Case { "\"Marlow Keys\"", "Marlow Keys" }, Case { "\"half", "\"half" }, Case { "half\"", "half\"" },
                            Case { "\"", "\"" }, Case { "\"\"", "" }, Case { "'single'", "'single'" }, Case { "plain", "plain" } })
         EXPECT_EQ (str (PortCommand::unquote (c.token)), c.value) << c.token;
@@ -47,13 +57,24 @@ TEST (PortCommand, RemovesOnlyAWholePairOfQuotes)
 
 TEST (PortCommand, ScrollTopsAndWindowSizes)
 {
-    struct Scroll { const char* where; int top; int expected; };
+    struct Scroll
+    {
+        const char* where;
+        int top;
+        int expected;
+    };
     for (const auto& c : { Scroll { "top", 500, 0 }, Scroll { "bottom", 0, 3000 }, Scroll { "down", 100, 100 + 401 * 3 / 4 },
                            Scroll { "up", 100, 0 }, Scroll { "up", 1000, 1000 - 300 }, Scroll { "250", 0, 250 },
                            Scroll { "-40", 0, 0 }, Scroll { "sideways", 700, 0 } })
         EXPECT_EQ (PortCommand::scrollTop (c.where, c.top, std::string (c.where) == "down" ? 401 : 400, 3000), c.expected) << c.where << " from " << c.top;
 
-    struct Size { const char* width; const char* height; int expectedWidth; int expectedHeight; };
+    struct Size
+    {
+        const char* width;
+        const char* height;
+        int expectedWidth;
+        int expectedHeight;
+    };
     for (const auto& c : { Size { "100", "100", 820, 560 }, Size { "1000", "700", 1000, 700 }, Size { "9999", "9999", 3000, 2000 },
                            Size { "wide", "", 820, 560 } })
     {
@@ -64,17 +85,23 @@ TEST (PortCommand, ScrollTopsAndWindowSizes)
 
 TEST (WaitRequest, ReadsKindArgumentAndSeconds)
 {
-    struct Case { const char* line; const char* kind; const char* argument; double seconds; };
+    struct Case
+    {
+        const char* line;
+        const char* kind;
+        const char* argument;
+        double seconds;
+    };
     const Case cases[] = {
         { "wait idle 5", "idle", "", 5.0 },
         { "wait installed marlow", "installed", "marlow", 60.0 },
         { "wait installed \"Marlow Keys\" 30", "installed", "Marlow Keys", 30.0 },
-        { "wait status 5", "status", "", 5.0 },         // three tokens, the third a number: the time
+        { "wait status 5", "status", "", 5.0 },  // three tokens, the third a number: the time
         { "wait status ready", "status", "ready", 60.0 },
-        { "wait status 0", "status", "0", 60.0 },       // zero is not a time
-        { "wait IDLE 0.2", "idle", "", 1.0 },           // clamped to at least a second
+        { "wait status 0", "status", "0", 60.0 },  // zero is not a time
+        { "wait IDLE 0.2", "idle", "", 1.0 },      // clamped to at least a second
         { "wait idle 100000", "idle", "", 600.0 },
-        { "wait idle -3", "idle", "", 60.0 },          // any non-zero number in third place is a time
+        { "wait idle -3", "idle", "", 60.0 },  // any non-zero number in third place is a time
         { "wait", "", "", 60.0 },
     };
     for (const auto& c : cases)
@@ -103,18 +130,32 @@ TEST (WaitRequest, HoldsOnlyInTheStateAskedFor)
     auto signedIn = signedInWithoutCredits;
     signedIn.areCreditsKnown = true;
 
-    struct Case { const char* line; const HubState* state; bool holds; };
+    struct Case
+    {
+        const char* line;
+        const HubState* state;
+        bool holds;
+    };
     const Case cases[] = {
-        { "wait idle", &quiet, true },          { "wait idle", &busy, false },          { "wait idle", &buying, false },
-        { "wait purchase", &buying, false },    { "wait purchase", &busy, true },
-        { "wait signed-in", &quiet, false },    { "wait signed-in", &signedInWithoutCredits, false },
+        { "wait idle", &quiet, true },
+        { "wait idle", &busy, false },
+        { "wait idle", &buying, false },
+        { "wait purchase", &buying, false },
+        { "wait purchase", &busy, true },
+        { "wait signed-in", &quiet, false },
+        { "wait signed-in", &signedInWithoutCredits, false },
         { "wait signed-in", &signedIn, true },
-        { "wait installed marlow", &quiet, true }, { "wait installed \"MARLOW KEYS\"", &quiet, true },
-        { "wait installed marlow", &busy, false }, { "wait installed ostra", &quiet, false },
+        { "wait installed marlow", &quiet, true },
+        { "wait installed \"MARLOW KEYS\"", &quiet, true },
+        { "wait installed marlow", &busy, false },
+        { "wait installed ostra", &quiet, false },
         { "wait installed nothing", &quiet, false },
-        { "wait status 2 INSTALLED", &quiet, true }, { "wait status failed 3", &quiet, false },
-        { "wait status", &quiet, true },        { "wait status 4", &quiet, true },
-        { "wait sunrise", &busy, true },        { "wait", &busy, true },
+        { "wait status 2 INSTALLED", &quiet, true },
+        { "wait status failed 3", &quiet, false },
+        { "wait status", &quiet, true },
+        { "wait status 4", &quiet, true },
+        { "wait sunrise", &busy, true },
+        { "wait", &busy, true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (WaitRequest::fromCommand (PortCommand::parse (c.line)).holdsFor (*c.state), c.holds) << c.line;

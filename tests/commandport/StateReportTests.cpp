@@ -95,7 +95,12 @@ TEST (StateReport, BusyHubReportsEveryDetail)
 
 TEST (ScreenListing, LabelsUpperCaseTextButtonsAsSentences)
 {
-    struct Case { const char* text; bool isTextButton; const char* label; };
+    struct Case
+    {
+        const char* text;
+        bool isTextButton;
+        const char* label;
+    };
     for (const auto& c : { Case { "INSTALL ALL", true, "Install all" }, Case { "INSTALL ALL", false, "INSTALL ALL" },
                            Case { "Open the checkout", true, "Open the checkout" }, Case { "OK", true, "Ok" },
                            Case { "UPDATE ALL (3)", true, "Update all (3)" }, Case { "+", true, "+" }, Case { "", true, "" } })
@@ -111,8 +116,10 @@ TEST (ScreenListing, ListsContextsInTextOrderThenFields)
         { "UPDATE ALL", "Update all", "toolbar", "Nothing to update", false, true },
         { "INSTALL", "Install", "marlow", {}, true, false },
     };
+    // clang-format off
     const std::vector<ScreenListing::Field> fields { { "search", "keys", false }, { "password", "secret", true }, { "tester code", "", false },
                                                      { "password", "", true } };
+    // clang-format on
 
     EXPECT_EQ (str (ScreenListing::format (buttons, fields)),
                "header: [Sign in]\n"
@@ -129,20 +136,25 @@ TEST (ScreenListing, ChoosesTheButtonAClickMeans)
 {
     const std::vector<ScreenListing::Button> buttons {
         { "INSTALL ALL", "Install all", "toolbar", {}, true, true },
-        { "INSTALL", "Install", "ostra", {}, true, false },   // scrolled out of sight
+        { "INSTALL", "Install", "ostra", {}, true, false },  // scrolled out of sight
         { "INSTALL", "Install", "marlow", {}, true, true },
         { "INSTALL", "Install", "lumen", {}, true, true },
         { "UPDATE ALL", "Update all", "toolbar", "Everything is current", false, true },
         { "BUY", "Buy", "page", {}, false, true },
     };
 
-    struct Case { const char* rest; int index; const char* error; };
+    struct Case
+    {
+        const char* rest;
+        int index;
+        const char* error;
+    };
     const Case cases[] = {
         { "Install all", 0, "" },
         { "INSTALL ALL @ toolbar", 0, "" },
         { "\"install all\" @ \"TOOLBAR\"", 0, "" },
-        { "install", 2, "" },              // the first in sight wins over one scrolled away
-        { "install @ ostra", 1, "" },      // alone in its context, it is taken even out of sight
+        { "install", 2, "" },          // the first in sight wins over one scrolled away
+        { "install @ ostra", 1, "" },  // alone in its context, it is taken even out of sight
         { "INSTALL ALL @ header", -1, "error: no button \"INSTALL ALL\" @ header. Shown: " },
         { "Remove", -1, "error: no button \"Remove\". Shown: Install all, Install, Update all, Buy" },
         { "update all", -1, "error: \"Update all\" is disabled (Everything is current)" },

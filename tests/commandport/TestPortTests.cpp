@@ -14,7 +14,11 @@ std::string str (const juce::String& text) { return text.toStdString(); }
 /** A card stand-in: names its product as the context of the buttons inside it. */
 struct FakeCard final : juce::Component
 {
-    explicit FakeCard (const juce::String& id) : productId (id) { addAndMakeVisible (install); install.setBounds (10, 10, 80, 24); }
+    explicit FakeCard (const juce::String& id) : productId (id)
+    {
+        addAndMakeVisible (install);
+        install.setBounds (10, 10, 80, 24);
+    }
     juce::String productId;
     juce::TextButton install { "INSTALL" };
 };
@@ -329,7 +333,7 @@ TEST_F (TestPortTest, StateAndShotsShowTheDialog)
     const auto legalPicture = folder / "shots/before the dialog-003.png";
     const auto legalDialogPicture = folder / "shots/before the dialog-003-dialog.png";
     EXPECT_EQ (ask ("shot \"before: the dialog\""), "shot " + legalPicture.getFullPathName() + "  (900 x 600)\nshot "
-                                                       + legalDialogPicture.getFullPathName() + "  (the dialog \"Remove Marlow Keys?\")");
+                                                        + legalDialogPicture.getFullPathName() + "  (the dialog \"Remove Marlow Keys?\")");
 
     EXPECT_EQ (juce::ImageFileFormat::loadFrom (legalDialogPicture).getWidth(), 400);
 

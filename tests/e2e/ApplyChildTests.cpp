@@ -107,7 +107,7 @@ TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
     {
         const char* what;
         std::function<juce::File()> arrange;  // returns the job file to run
-        juce::String result;                 // what the worker reads from the result file
+        juce::String result;                  // what the worker reads from the result file
     };
 
     const std::vector<Case> cases {
@@ -115,8 +115,7 @@ TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
           [this] { return writeJob (jobFileInTemp(), unpackedBundle (root / "elsewhere")); },
           "Couldn't copy Corvale One.vst3 into the plugin folder" },
         { "a job file outside the temp folder",
-          [this]
-          {
+          [this] {
               (root / "elsewhere").createDirectory();
               return writeJob (JobFile::jobFileIn (root / "elsewhere", juce::Time::currentTimeMillis()),
                                unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
@@ -124,8 +123,7 @@ TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
           // Nor does it write a result anywhere but there, so the worker would find none.
           JobFile::unfinishedText },
         { "a temp folder that others may enter",
-          [this]
-          {
+          [this] {
               const auto jobFile = writeJob (jobFileInTemp(), unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
               return FileModes::setMode (tempFolder, 0755) ? jobFile : juce::File();
           },

@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         session = std::make_unique<HubSession>();
-        ASSERT_TRUE (session->isReady()) << "the Hub didn't answer on its command port\n" << session->hubLog();
+        ASSERT_TRUE (session->isReady()) << "the Hub didn't answer on its command port\n"
+                                         << session->hubLog();
     }
 
     /** Sends a command and expects the reply to contain `expected`. */
@@ -22,7 +23,8 @@ protected:
     {
         const auto reply = session->command (line);
         EXPECT_TRUE (reply.contains (expected)) << line << "\n  replied: " << reply << "\n  expected: " << expected
-                                                << "\n--- state ---\n" << session->state();
+                                                << "\n--- state ---\n"
+                                                << session->state();
     }
 
     std::unique_ptr<HubSession> session;

@@ -62,15 +62,13 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
           [&] (auto& server) { return serveStandInPackage (server, "penthal-hall", goodLayout, juce::String::repeatedString ("0", 64)); },
           "Penthal Hall's download didn't match the catalog. Try again" },
         { "an entry climbs out of the folder",
-          [&] (auto& server)
-          {
+          [&] (auto& server) {
               return serveStandInPackage (server, "penthal-hall",
                                           ZipFixtures::withTextEntries ({ "Penthal Hall.vst3/Contents/Resources/moduleinfo.json", "../evil.txt" }));
           },
           "Couldn't unpack Penthal Hall: Entry ../evil.txt is outside the target directory" },
         { "the package has another bundle",
-          [&] (auto& server)
-          {
+          [&] (auto& server) {
               return serveStandInPackage (server, "penthal-hall",
                                           ZipFixtures::withTextEntries ({ "Penthal Hall Beta.vst3/Contents/Resources/moduleinfo.json" }));
           },

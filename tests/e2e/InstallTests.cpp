@@ -11,7 +11,8 @@ TEST (EndToEndInstall, OneFreePluginArrivesAndLeavesAgain)
     ASSERT_TRUE (session.isReady()) << session.hubLog();
 
     auto reply = session.command ("click Install @ corvale-one");
-    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << "\n" << session.state();
+    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << "\n"
+                                               << session.state();
     reply = session.command ("wait installed corvale-one 60");
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply;
     EXPECT_TRUE (reply.contains ("status: Installed Corvale One. Rescan plugins in your music software to see the change")) << reply;
@@ -30,7 +31,8 @@ TEST (EndToEndInstall, OneFreePluginArrivesAndLeavesAgain)
     for (int i = 0; i < 50 && ! session.command ("list").contains ("dialog:"); ++i)
         juce::Thread::sleep (100);
     reply = session.command ("click Remove @ dialog");
-    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << "\n" << session.state();
+    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << "\n"
+                                               << session.state();
     reply = session.command ("wait status Removed 60");
     EXPECT_TRUE (reply.contains ("status: Removed Corvale One")) << reply;
     EXPECT_TRUE (reply.contains ("installed: 0 of 24")) << reply;
@@ -82,12 +84,15 @@ TEST (EndToEndInstall, FreePluginsArriveTogetherAndUpdateTogether)
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
     EXPECT_TRUE (reply.contains ("status: Installed 6 products. Rescan plugins in your music software to see the change\n")) << reply;
     EXPECT_TRUE (reply.contains ("installed: 6 of 24: corvale-one 1.4.2, penthal-hall 2.4.1, marlow 2.0.5, ostra-comp 1.8.0, "
-                                 "lumen-chords 1.6.0, vey-delay 1.0.0\n")) << reply;
+                                 "lumen-chords 1.6.0, vey-delay 1.0.0\n"))
+        << reply;
 
+    // clang-format off
     const std::pair<const char*, const char*> freePlugins[] {
         { "corvale-one", "Corvale One.vst3" }, { "penthal-hall", "Penthal Hall.vst3" }, { "marlow", "Marlow.vst3" },
         { "ostra-comp", "Ostra Comp.vst3" }, { "lumen-chords", "Lumen Chords.vst3" }, { "vey-delay", "Vey Delay.vst3" }
     };
+    // clang-format on
     for (auto& [id, bundle] : freePlugins)
     {
         EXPECT_NE (bundleVersion (session, bundle), "") << bundle;
@@ -138,8 +143,7 @@ TEST (EndToEndInstall, AnUpdateUnderANewNameTakesTheOldBundleAway)
     // developer's catalog lets these paid products install without an account.
     HubSession::Options options;
     options.catalog = MakerServerProcess::developerCatalog().getFullPathName();
-    options.prepareTestFolder = [] (const juce::File& testFolder)
-    {
+    options.prepareTestFolder = [] (const juce::File& testFolder) {
         const auto vst3 = testFolder.getChildFile ("VST3");
         placeOldBundle (vst3, "Corvale Bassline.vst3", "1.3.0");
         placeOldBundle (vst3, "Vey Tape Echo.vst3", "1.2.0");

@@ -11,36 +11,36 @@
 
 namespace
 {
-    /** Waits for the stand-in Studio's record of how it was started. */
-    juce::var waitForLaunchRecord (const juce::File& file)
+/** Waits for the stand-in Studio's record of how it was started. */
+juce::var waitForLaunchRecord (const juce::File& file)
+{
+    for (int i = 0; i < 150; ++i)
     {
-        for (int i = 0; i < 150; ++i)
-        {
-            if (file.existsAsFile())
-                return juce::JSON::parse (file);
-            juce::Thread::sleep (100);
-        }
-        return {};
+        if (file.existsAsFile())
+            return juce::JSON::parse (file);
+        juce::Thread::sleep (100);
     }
+    return {};
+}
 
-    /** Ends a Studio the test started; it outlives the Hub by design. */
-    struct StudioStopper
+/** Ends a Studio the test started; it outlives the Hub by design. */
+struct StudioStopper
+{
+    int pid = 0;
+    ~StudioStopper()
     {
-        int pid = 0;
-        ~StudioStopper()
-        {
-            if (pid > 0)
-                ::kill (pid, SIGTERM);
-        }
-    };
-
-    int runningCopiesOf (const juce::File& program)
-    {
-        juce::ChildProcess pidof;
-        if (! pidof.start (juce::StringArray { "pgrep", "-c", "-x", program.getFileName().substring (0, 15) }))
-            return -1;
-        return pidof.readAllProcessOutput().trim().getIntValue();
+        if (pid > 0)
+            ::kill (pid, SIGTERM);
     }
+};
+
+int runningCopiesOf (const juce::File& program)
+{
+    juce::ChildProcess pidof;
+    if (! pidof.start (juce::StringArray { "pgrep", "-c", "-x", program.getFileName().substring (0, 15) }))
+        return -1;
+    return pidof.readAllProcessOutput().trim().getIntValue();
+}
 }
 
 TEST (EndToEndStudio, InstallsOpensAndComesToTheFrontInsteadOfStartingTwice)

@@ -79,9 +79,9 @@ TEST_F (InstallFlowTest, InstallAllFreeAsksAboutWhatItInstallsAndInstallsJustTha
 {
     flow->installAllFree();
 
+    // Delta has no package for this computer, so it is neither named nor counted.
     ASSERT_EQ (asked.size(), 1);
-    EXPECT_TRUE (asked[0].startsWith ("Install 2 free plugins? | Alpha, Bravo.\n\n")) << asked[0]
-        << "\nDelta has no package for this computer, so it is neither named nor counted";
+    EXPECT_TRUE (asked[0].startsWith ("Install 2 free plugins? | Alpha, Bravo.\n\n")) << asked[0];
     EXPECT_TRUE (hub.model.getJob().isWorking);
     EXPECT_EQ (status(), "Installing 2 products...");
 

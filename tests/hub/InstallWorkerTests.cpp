@@ -23,8 +23,7 @@ struct ScriptedSteps
     {
         InstallWorker::Steps steps;
         steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
-                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop)
-        {
+                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
             ++downloads;
             onProgress (0.5f);
             if (stallOn.contains (product.id))

@@ -20,13 +20,13 @@ const char* const otherProductJson = "{\n  \"vorn.other\": { \"version\": \"1.0\
 
 int modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
 }
 
 bool isSymbolicLink (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
 }
 
@@ -58,14 +58,18 @@ protected:
     juce::File unpackedBundle (const juce::String& name, const juce::String& content)
     {
         return writeFile (tempFolder.getChildFile ("unpacked").getChildFile (name), "Contents/x86_64-linux/plugin.so", content)
-                   .getParentDirectory().getParentDirectory().getParentDirectory();
+            .getParentDirectory()
+            .getParentDirectory()
+            .getParentDirectory();
     }
 
     /** An installed bundle in the VST3 folder. */
     juce::File installedBundle (const juce::String& name, const juce::String& content)
     {
         return writeFile (Folders::vst3Folder().getChildFile (name), "Contents/x86_64-linux/plugin.so", content)
-                   .getParentDirectory().getParentDirectory().getParentDirectory();
+            .getParentDirectory()
+            .getParentDirectory()
+            .getParentDirectory();
     }
 
     static juce::File writeFile (const juce::File& folder, const juce::String& relative, const juce::String& content)
@@ -184,7 +188,8 @@ TEST_F (ApplyJob, RemovesAPluginAndTheAppAndDropsOnlyTheirRecords)
     root.write ("installed.json", R"({ "vorn.glass": { "version": "1" }, "vorn.studio": { "version": "2" }, "vorn.other": { "version": "3" } })");
 
     ASSERT_EQ (apply ({ { "remove", "vorn.glass", "", "Glass Verb.vst3", "", "", "", {} },
-                        { "remove", "vorn.studio", "", "", "Elvarin Studio", "elvarin-studio", "", {} } }), "");
+                        { "remove", "vorn.studio", "", "", "Elvarin Studio", "elvarin-studio", "", {} } }),
+               "");
 
     EXPECT_FALSE (Folders::vst3Folder().getChildFile ("Glass Verb.vst3").exists());
     EXPECT_FALSE (Folders::appsFolder().getChildFile ("Elvarin Studio").exists());
@@ -252,7 +257,8 @@ TEST_F (ApplyJob, RecordIsWrittenOnlyAfterTheLastEntry)
     const auto second = unpackedBundle ("Second.vst3", "second");
 
     ASSERT_EQ (apply ({ installPlugin ("First.vst3", first),
-                        { "install", "vorn.second", "1.5", "Second.vst3", "", "", second.getFullPathName(), {} } }), "");
+                        { "install", "vorn.second", "1.5", "Second.vst3", "", "", second.getFullPathName(), {} } }),
+               "");
 
     const auto list = installedList();
     EXPECT_EQ (list["vorn.glass"]["bundle"].toString(), "First.vst3");
@@ -293,7 +299,11 @@ TEST_F (ApplyJob, RefusesNamesThatLeaveTheirFolder)
     const auto from = unpackedBundle ("Any.vst3", "x");
     const auto path = from.getFullPathName();
 
-    struct Case { JobEntry entry; juce::String error; };
+    struct Case
+    {
+        JobEntry entry;
+        juce::String error;
+    };
     const juce::String bundleText ("A package named a bundle it shouldn't: ");
     const juce::String folderText ("A package named a folder it shouldn't: ");
     const Case cases[] = {
@@ -307,7 +317,13 @@ TEST_F (ApplyJob, RefusesNamesThatLeaveTheirFolder)
         { { "install", "p", "1", "", ".", "run", path, {} }, folderText + "." },
         { { "remove", "p", "1", "", "..", "run", "", {} }, folderText + ".." },
         { { "install", "p", "1", "", "Studio/../..", "run", path, {} }, folderText + "Studio/../.." },
-        { { "install", "p", "1", "", "Stu\x1b" "dio", "run", path, {} }, folderText + "Stu\x1b" "dio" },
+        { { "install", "p", "1", "", "Stu\x1b"
+                                     "dio",
+            "run",
+            path,
+            {} },
+          folderText + "Stu\x1b"
+                       "dio" },
         { { "install", "p", "1", "", "Studio", "", path, {} }, folderText + "Studio" },
         { { "install", "p", "1", "", "Studio", "bin/run", path, {} }, folderText + "Studio" },
         { { "install", "p", "1", "", "Studio", "run\tnow", path, {} }, folderText + "Studio" },
@@ -325,7 +341,9 @@ TEST_F (ApplyJob, TakesSourcesOnlyFromTheUsersPrivateTempFolder)
 {
     installedBundle ("Glass Verb.vst3", "old");
     const auto outside = writeFile (root.get(), "elsewhere/Glass Verb.vst3/Contents/x86_64-linux/plugin.so", "evil")
-                             .getParentDirectory().getParentDirectory().getParentDirectory();
+                             .getParentDirectory()
+                             .getParentDirectory()
+                             .getParentDirectory();
     const auto inside = unpackedBundle ("Glass Verb.vst3", "new");
     const auto linkInside = tempFolder.getChildFile ("link.vst3");
     ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), linkInside.getFullPathName().toRawUTF8()), 0);
@@ -333,11 +351,11 @@ TEST_F (ApplyJob, TakesSourcesOnlyFromTheUsersPrivateTempFolder)
     const juce::String copyText ("Couldn't copy Glass Verb.vst3 into the plugin folder");
     const juce::String refusedFroms[] = {
         outside.getFullPathName(),
-        tempFolder.getFullPathName() + "-other/Glass Verb.vst3",        // a sibling that shares the name's start
+        tempFolder.getFullPathName() + "-other/Glass Verb.vst3",  // a sibling that shares the name's start
         tempFolder.getFullPathName() + "/../elsewhere/Glass Verb.vst3",
-        linkInside.getFullPathName(),                                   // a link inside pointing out
-        "unpacked/Glass Verb.vst3",                                     // relative
-        tempFolder.getFullPathName(),                                   // the folder itself
+        linkInside.getFullPathName(),  // a link inside pointing out
+        "unpacked/Glass Verb.vst3",    // relative
+        tempFolder.getFullPathName(),  // the folder itself
         tempFolder.getChildFile ("missing.vst3").getFullPathName(),
         tempFolder.getChildFile ("unpacked/Glass Verb.vst3/Contents/x86_64-linux/plugin.so").getFullPathName(),  // a file
     };
@@ -355,10 +373,12 @@ TEST_F (ApplyJob, TakesSourcesOnlyFromTheUsersPrivateTempFolder)
     const auto linkedTemp = root / "linked-temp";
     ASSERT_EQ (::symlink (tempFolder.getFullPathName().toRawUTF8(), linkedTemp.getFullPathName().toRawUTF8()), 0);
     EXPECT_EQ (applyJobEntries ({ installPlugin ("Glass Verb.vst3", linkedTemp.getChildFile ("unpacked/Glass Verb.vst3")) },
-                                TrustedSource { linkedTemp, UserIdentity::invokingUserId() }), copyText);
+                                TrustedSource { linkedTemp, UserIdentity::invokingUserId() }),
+               copyText);
 
     EXPECT_EQ (applyJobEntries ({ installPlugin ("Glass Verb.vst3", inside) },
-                                TrustedSource { tempFolder, UserIdentity::invokingUserId() + 1 }), copyText)
+                                TrustedSource { tempFolder, UserIdentity::invokingUserId() + 1 }),
+               copyText)
         << "the folder must belong to the invoking user";
 
     EXPECT_EQ (apply ({ installPlugin ("Glass Verb.vst3", inside) }), "");
@@ -379,12 +399,16 @@ TEST_F (ApplyJob, TestModeTakesSourcesFromTheTestFoldersTemp)
 
 TEST (PlacementNames, InUseNameIsBetweenTheLastSlashAndTheLastDot)
 {
-    struct Case { const char* path; const char* name; };
+    struct Case
+    {
+        const char* path;
+        const char* name;
+    };
     const Case cases[] = {
         { "/usr/local/lib/vst3/Glass Verb.vst3", "Glass Verb" },
         { "/usr/local/lib/vst3/Glass.Verb.vst3", "Glass.Verb" },
         { "GlassVerb.vst3", "GlassVerb" },
-        { "/opt/vorn.audio/Studio", "Studio" },   // a dot before the last "/" does not count
+        { "/opt/vorn.audio/Studio", "Studio" },  // a dot before the last "/" does not count
     };
 
     for (const auto& c : cases)
@@ -393,7 +417,11 @@ TEST (PlacementNames, InUseNameIsBetweenTheLastSlashAndTheLastDot)
 
 TEST (MenuLauncher, ExecLineIsEscapedByTheDesktopEntryRules)
 {
-    struct Case { const char* path; const char* exec; };
+    struct Case
+    {
+        const char* path;
+        const char* exec;
+    };
     const Case cases[] = {
         { "/opt/vorn-audio/Studio/studio", R"("/opt/vorn-audio/Studio/studio")" },
         { "/opt/vorn-audio/Elvarin Studio/run me", R"("/opt/vorn-audio/Elvarin Studio/run me")" },

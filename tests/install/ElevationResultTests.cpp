@@ -14,7 +14,8 @@ struct ElevationCase
     Outcome outcome;
 };
 
-class PkexecExit : public ::testing::TestWithParam<ElevationCase> {};
+class PkexecExit : public ::testing::TestWithParam<ElevationCase>
+{};
 
 TEST_P (PkexecExit, MapsToWhatTheUserIsTold)
 {
@@ -29,6 +30,7 @@ TEST_P (PkexecExit, MapsToWhatTheUserIsTold)
     EXPECT_EQ (result.error, expectedText) << c.exitCode << " " << c.errorOutput;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (ElevationResult, PkexecExit, ::testing::Values (
     ElevationCase { true, 0, "", Outcome::ran },
     ElevationCase { true, 1, "", Outcome::ran },                      // the step ran; its result file names the failure
@@ -42,4 +44,5 @@ INSTANTIATE_TEST_SUITE_P (ElevationResult, PkexecExit, ::testing::Values (
     ElevationCase { false, 0, "", Outcome::couldNotStart },           // pkexec missing or not startable
     ElevationCase { true, 2, "", Outcome::couldNotStart },
     ElevationCase { true, -1, "", Outcome::couldNotStart }));         // killed by a signal
+// clang-format on
 }

@@ -9,8 +9,10 @@ namespace
 {
 JobEntry pluginInstall()
 {
+    // clang-format off
     return { "install", "vorn.glass", "2.1.0", "Glass Verb.vst3", "", "",
              "/home/someone/.cache/TevAudioHub/unpacked/Glass Verb.vst3", { "GlassVerb.vst3", "Glass.vst3" } };
+    // clang-format on
 }
 
 JobEntry appRemoval()
@@ -99,12 +101,16 @@ TEST (JobFile, ResultFileSitsBesideTheJobAndHoldsOkOrTheError)
 
 TEST (JobFile, ReadsTheResultTextAsTheWorkerDoes)
 {
-    struct Case { const char* text; const char* error; };
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         { "ok", "" },
-        { "ok\n", "ok\n" },                        // only exactly "ok" is success
+        { "ok\n", "ok\n" },  // only exactly "ok" is success
         { "OK", "OK" },
-        { "", "The install didn't finish" },       // the step ended without a verdict
+        { "", "The install didn't finish" },  // the step ended without a verdict
         { "The job was empty", "The job was empty" },
     };
 

@@ -4,15 +4,15 @@
 
 namespace
 {
-    juce::StringArray pluginNames (int count)
-    {
-        juce::StringArray names;
-        for (int i = 1; i <= count; ++i)
-            names.add ("P" + juce::String (i));
-        return names;
-    }
+juce::StringArray pluginNames (int count)
+{
+    juce::StringArray names;
+    for (int i = 1; i <= count; ++i)
+        names.add ("P" + juce::String (i));
+    return names;
+}
 
-    const juce::String permission = ".\n\nThe system asks once for permission to change the plugin folder.";
+const juce::String permission = ".\n\nThe system asks once for permission to change the plugin folder.";
 }
 
 TEST (JobTexts, TheInstallQuestionListsAtMostTwentyFourNames)

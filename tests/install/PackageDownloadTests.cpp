@@ -247,11 +247,15 @@ TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
 
 TEST (PackageProgress, MeasuresAgainstTheCatalogThenTheAnnouncedLength)
 {
-    struct Case { juce::int64 received, catalogSize, announced; float expected; };
-    for (auto c : { Case { 50, 100, 400, 0.5f },    // the catalog's size wins
-                    Case { 50, 0, 200, 0.25f },     // then the server's length
-                    Case { 300, 100, -1, 1.0f },    // a catalog size too small stays at 1
-                    Case { 0, 0, -1, 0.0f },        // no length at all: a total of 1 byte
+    struct Case
+    {
+        juce::int64 received, catalogSize, announced;
+        float expected;
+    };
+    for (auto c : { Case { 50, 100, 400, 0.5f },  // the catalog's size wins
+                    Case { 50, 0, 200, 0.25f },   // then the server's length
+                    Case { 300, 100, -1, 1.0f },  // a catalog size too small stays at 1
+                    Case { 0, 0, -1, 0.0f },      // no length at all: a total of 1 byte
                     Case { 65536, 0, -1, 1.0f },
                     Case { 1, 0, 1, 1.0f } })
         EXPECT_FLOAT_EQ (packageProgress (c.received, c.catalogSize, c.announced), c.expected)

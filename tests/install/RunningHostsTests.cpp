@@ -8,7 +8,8 @@ struct HostCase
     const char* expected;  // the name the warning uses; empty when no host runs
 };
 
-class RunningHostsTest : public ::testing::TestWithParam<HostCase> {};
+class RunningHostsTest : public ::testing::TestWithParam<HostCase>
+{};
 
 TEST_P (RunningHostsTest, NamesTheFirstHostInListOrder)
 {
@@ -17,6 +18,7 @@ TEST_P (RunningHostsTest, NamesTheFirstHostInListOrder)
     EXPECT_EQ (RunningHosts::firstRunningHost (programs), juce::String (c.expected)) << c.programs;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, RunningHostsTest, ::testing::Values (
     HostCase { "bash|FL64.exe", "FL Studio" },
     HostCase { "Ableton Live 12 Suite.exe", "Ableton Live 12 Suite" },
@@ -29,3 +31,4 @@ INSTANTIATE_TEST_SUITE_P (Table, RunningHostsTest, ::testing::Values (
     HostCase { "flameshot|firefox-esr|bash", "" },        // "FL" names only count once a table entry matched
     HostCase { "", "" },
     HostCase { "systemd|Xvfb|openbox", "" }));
+// clang-format on

@@ -39,11 +39,11 @@ TEST_F (TrustedSourceFiles, ReadsAJobFileOnlyFromInsideThePrivateFolder)
     ASSERT_TRUE (text.has_value());
     EXPECT_EQ (JobFile::entriesFromText (*text).entries.size(), 1u);
 
-    for (const auto& path : { inside ("job-2.json"),                    // a link to a file elsewhere
+    for (const auto& path : { inside ("job-2.json"),  // a link to a file elsewhere
                               outside.getFullPathName(),
                               inside ("sub/../../outside.json"),
                               inside ("missing.json"),
-                              inside ("sub"),                             // a folder is no file
+                              inside ("sub"),  // a folder is no file
                               juce::String ("temp/job-1.json") })
         EXPECT_FALSE (source.readFile (path).has_value()) << path;
 

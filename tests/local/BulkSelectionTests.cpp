@@ -7,7 +7,12 @@ using namespace BulkSelection;
 namespace
 {
 /** Where one product lands in a selection. */
-enum class In { none, missing, updates };
+enum class In
+{
+    none,
+    missing,
+    updates
+};
 
 In placeOf (const Selection& selection)
 {
@@ -40,18 +45,18 @@ TEST (BulkSelection, EachButtonPicksWhatItPromises)
 {
     // One product at a time, so a case's place in each selection is all that matters.
     const SelectionCase cases[] {
-        { "free, not here",                facts (true, true, false),                  In::missing, In::missing, In::none },
-        { "free, here and current",        facts (true, true, false, true),            In::none,    In::none,    In::none },
-        { "free, here and old",            facts (true, true, false, true, true),      In::updates, In::none,    In::updates },
-        { "paid, not owned",               facts (false, false, false),                In::none,    In::none,    In::none },
-        { "paid and owned, not here",      facts (true, false, true),                  In::missing, In::none,    In::none },
-        { "owned and old",                 facts (true, false, true, true, true),      In::updates, In::none,    In::updates },
-        { "free but for testers only",     facts (false, true, false),                 In::none,    In::none,    In::none },
-        { "soon",                          facts (false, true, false),                 In::none,    In::none,    In::none },
-        { "old, no longer installable",    facts (false, true, false, true, true),     In::none,    In::none,    In::none },
-        { "the Studio, not here",          facts (true, false, false, false, false, false), In::none, In::none, In::none },
-        { "the Studio, free, not here",    facts (true, true, false, false, false, false),  In::none, In::none, In::none },
-        { "the Studio, old",               facts (true, false, false, true, true, false),   In::none, In::none, In::updates },
+        { "free, not here", facts (true, true, false), In::missing, In::missing, In::none },
+        { "free, here and current", facts (true, true, false, true), In::none, In::none, In::none },
+        { "free, here and old", facts (true, true, false, true, true), In::updates, In::none, In::updates },
+        { "paid, not owned", facts (false, false, false), In::none, In::none, In::none },
+        { "paid and owned, not here", facts (true, false, true), In::missing, In::none, In::none },
+        { "owned and old", facts (true, false, true, true, true), In::updates, In::none, In::updates },
+        { "free but for testers only", facts (false, true, false), In::none, In::none, In::none },
+        { "soon", facts (false, true, false), In::none, In::none, In::none },
+        { "old, no longer installable", facts (false, true, false, true, true), In::none, In::none, In::none },
+        { "the Studio, not here", facts (true, false, false, false, false, false), In::none, In::none, In::none },
+        { "the Studio, free, not here", facts (true, true, false, false, false, false), In::none, In::none, In::none },
+        { "the Studio, old", facts (true, false, false, true, true, false), In::none, In::none, In::updates },
     };
 
     for (const auto& c : cases)

@@ -17,10 +17,11 @@ juce::String moduleInfoWithVersion (const juce::String& version)
     return "{\n"
            "  // written by the plugin's maker\n"
            "  \"Name\": \"Test Plugin\",\n"
-           "  \"Version\": \"" + version + "\",\n"
-           "  \"Factory Info\": { \"Vendor\": \"VORN AUDIO\", },\n"
-           "  \"Classes\": [ { \"SDK Version\": \"VST 3.7.9\", \"Version\": \"9.9.9\", }, ],\n"
-           "}\n";
+           "  \"Version\": \""
+         + version + "\",\n"
+                     "  \"Factory Info\": { \"Vendor\": \"VORN AUDIO\", },\n"
+                     "  \"Classes\": [ { \"SDK Version\": \"VST 3.7.9\", \"Version\": \"9.9.9\", }, ],\n"
+                     "}\n";
 }
 
 /** A throw-away VST3 folder, Apps folder and installed.json for one test. */
@@ -197,12 +198,12 @@ TEST_F (InstalledScan, EditingTheInstalledListChangesOnlyVersionsWithoutModuleIn
 TEST_F (InstalledScan, PresentWithAnEmptyVersionWhenNothingNamesOne)
 {
     const std::vector<const char*> installedLists {
-        nullptr,                                  // no installed.json at all
-        "this is not JSON",                       // unreadable
-        R"([ "aurora" ])",                        // not an object
-        R"({ "other": { "version": "1.0" } })",   // no entry for the product
+        nullptr,                                    // no installed.json at all
+        "this is not JSON",                         // unreadable
+        R"([ "aurora" ])",                          // not an object
+        R"({ "other": { "version": "1.0" } })",     // no entry for the product
         R"({ "aurora": { "bundle": "A.vst3" } })",  // entry without "version"
-        R"({ "aurora": "1.0.0" })",               // entry that is not an object
+        R"({ "aurora": "1.0.0" })",                 // entry that is not an object
     };
 
     makeBundle ("Aurora.vst3", R"({ "Version": 1.2 })");  // a number: no quoted value follows
@@ -322,7 +323,8 @@ struct ModuleInfoCase
     const char* expectedVersion;
 };
 
-class ModuleInfoVersion : public ::testing::TestWithParam<ModuleInfoCase> {};
+class ModuleInfoVersion : public ::testing::TestWithParam<ModuleInfoCase>
+{};
 
 TEST_P (ModuleInfoVersion, FindsTheQuotedValueAfterTheFirstVersionKey)
 {
@@ -330,6 +332,7 @@ TEST_P (ModuleInfoVersion, FindsTheQuotedValueAfterTheFirstVersionKey)
     EXPECT_EQ (findModuleInfoVersion (juce::CharPointer_UTF8 (c.text)), juce::String (c.expectedVersion)) << c.text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (TextSearch, ModuleInfoVersion, ::testing::Values (
     ModuleInfoCase { R"({"Version":"1.4.2"})", "1.4.2" },
     ModuleInfoCase { "{ \"Version\"  :  \"1.4.2\" }", "1.4.2" },                     // spaces around the colon
@@ -344,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P (TextSearch, ModuleInfoVersion, ::testing::Values (
     ModuleInfoCase { R"({"Version": 1.2})", "" },                                     // no quoted value follows
     ModuleInfoCase { R"({"Version": "1.2)", "" },                                     // the value never ends
     ModuleInfoCase { "", "" }));
+// clang-format on
 
 TEST_F (InstalledScan, ReadBundleVersionReadsContentsResourcesModuleInfo)
 {

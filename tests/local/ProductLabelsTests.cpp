@@ -21,6 +21,7 @@ struct Setup
 
     ProductStatus status() const { return statusFor (product, developerCatalog, &storefront, signedIn, accountTester); }
 
+    // clang-format off
     Setup withAccess (const char* access) const { auto copy = *this; copy.product.access = access; return copy; }
     Setup withCatalogVersion (const char* version) const { auto copy = *this; copy.product.version = version; return copy; }
     Setup listedAt (double price) const { auto copy = *this; copy.storefront.products[product.id].price = price; return copy; }
@@ -32,6 +33,7 @@ struct Setup
     Setup present (const char* version) const { auto copy = *this; copy.installed = { true, false, version }; return copy; }
     Setup underOldName (const char* version) const { auto copy = *this; copy.installed = { true, true, version }; return copy; }
     Setup isWorking() const { auto copy = *this; copy.working = true; return copy; }
+    // clang-format on
 };
 
 Setup productSetup (bool isFree, double price)
@@ -98,13 +100,15 @@ struct PriceCase
     const char* expected;
 };
 
-class FormatPriceRule : public ::testing::TestWithParam<PriceCase> {};
+class FormatPriceRule : public ::testing::TestWithParam<PriceCase>
+{};
 
 TEST_P (FormatPriceRule, WholeWithinHalfACentElseTwoDecimals)
 {
     EXPECT_EQ (formatPrice (GetParam().dollars), GetParam().expected) << GetParam().dollars;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, FormatPriceRule, ::testing::Values (
     PriceCase { 49.999, "$50" },
     PriceCase { 49.5, "$49.50" },
@@ -118,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P (Table, FormatPriceRule, ::testing::Values (
     PriceCase { 0.0, "$0" },
     PriceCase { 1299.0, "$1299" },
     PriceCase { 1234.5, "$1234.50" }));
+// clang-format on
 
 // badgeFor
 
@@ -135,7 +140,8 @@ struct BadgeCase
 
 void PrintTo (const BadgeCase& c, std::ostream* out) { *out << c.description; }
 
-class ProductBadgeRule : public ::testing::TestWithParam<BadgeCase> {};
+class ProductBadgeRule : public ::testing::TestWithParam<BadgeCase>
+{};
 
 TEST_P (ProductBadgeRule, FirstConditionThatHolds)
 {
@@ -144,6 +150,7 @@ TEST_P (ProductBadgeRule, FirstConditionThatHolds)
     EXPECT_EQ (badgeFor (setup.product, setup.status()), (ProductBadge { c.text, c.colour })) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, ProductBadgeRule, ::testing::Values (
     BadgeCase { "Studio, nothing owned", [] { return studioSetup(); }, "LITE FREE", green },
     BadgeCase { "Studio, an edition owned", [] { return studioSetup().ownedInShop ("studio-pro"); }, "OWNED", accent },
@@ -162,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ProductBadgeRule, ::testing::Values (
     BadgeCase { "soon, owned", [] { return paidProduct().withAccess ("soon").ownedInShop().signedInAs (false); }, "OWNED", accent },
     BadgeCase { "no price anywhere", [] { return unpricedProduct(); }, "SOON", muted },
     BadgeCase { "no catalog price, storefront price", [] { return unpricedProduct().listedAt (25.0); }, "$25", amber }));
+// clang-format on
 
 TEST (ProductBadgeRule, FreeProductListedAsOwnedIsNotOwned)
 {
@@ -181,7 +189,8 @@ struct ButtonCase
 
 void PrintTo (const ButtonCase& c, std::ostream* out) { *out << c.description; }
 
-class ProductButtonRule : public ::testing::TestWithParam<ButtonCase> {};
+class ProductButtonRule : public ::testing::TestWithParam<ButtonCase>
+{};
 
 TEST_P (ProductButtonRule, FirstCaseThatHolds)
 {
@@ -190,6 +199,7 @@ TEST_P (ProductButtonRule, FirstCaseThatHolds)
     EXPECT_EQ (buttonFor (setup.product, setup.installed, setup.working, setup.status()), c.expected) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Working, ProductButtonRule, ::testing::Values (
     ButtonCase { "free, installing", [] { return freeProduct().isWorking(); }, button ("WORKING...", green, false, false, false, "") },
     ButtonCase { "paid and owned, installing", [] { return paidProduct().ownedInShop().signedInAs (false).isWorking(); }, button ("WORKING...", accent, false, false, false, "") },
@@ -197,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P (Working, ProductButtonRule, ::testing::Values (
     ButtonCase { "updating from an earlier name", [] { return freeProduct().underOldName ("2.0.0").isWorking(); }, button ("WORKING...", amber, false, false, false, earlierName) },
     ButtonCase { "removing an up-to-date product", [] { return freeProduct().present ("2.0.0").isWorking(); }, button ("WORKING...", green, false, false, false, "") },
     ButtonCase { "working wins over SOON", [] { return paidProduct().withAccess ("soon").isWorking(); }, button ("WORKING...", accent, false, false, false, "") }));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Installed, ProductButtonRule, ::testing::Values (
     ButtonCase { "free, up to date", [] { return freeProduct().present ("2.0.0"); }, button ("INSTALLED", green, false, false, false, "") },
     ButtonCase { "owned, up to date", [] { return paidProduct().ownedInShop().signedInAs (false).present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") },
@@ -205,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P (Installed, ProductButtonRule, ::testing::Values (
     ButtonCase { "1.2 against 1.2.0", [] { return freeProduct().present ("1.2").withCatalogVersion ("1.2.0"); }, button ("INSTALLED", green, false, false, false, "") },
     ButtonCase { "present but not ours to install", [] { return paidProduct().present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") },
     ButtonCase { "present but soon", [] { return paidProduct().withAccess ("soon").present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") }));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (InstallAndUpdate, ProductButtonRule, ::testing::Values (
     ButtonCase { "free", [] { return freeProduct(); }, button ("INSTALL", green, true, false, false, "") },
     ButtonCase { "owned on the account", [] { return paidProduct().ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, false, false, "") },
@@ -219,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P (InstallAndUpdate, ProductButtonRule, ::testing::Values
     ButtonCase { "developer catalog installs soon products", [] { return paidProduct().withAccess ("soon").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") },
     ButtonCase { "developer catalog installs unpaid products", [] { return paidProduct().fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") },
     ButtonCase { "developer catalog installs testers' Studio", [] { return studioSetup().withAccess ("testers").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") }));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (BuyAndSoon, ProductButtonRule, ::testing::Values (
     ButtonCase { "paid, real shop, guest", [] { return paidProduct(); }, button ("BUY $49", amber, true, true, false, buyTip) },
     ButtonCase { "storefront price", [] { return paidProduct().listedAt (39.5); }, button ("BUY $39.50", amber, true, true, false, buyTip) },
@@ -233,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P (BuyAndSoon, ProductButtonRule, ::testing::Values (
     ButtonCase { "testers-only, free, not a tester", [] { return freeProduct().withAccess ("testers"); }, button ("SOON", muted, true, false, true, inTestingTip) },
     ButtonCase { "testers-only, unpriced", [] { return unpricedProduct().withAccess ("testers").signedInAs (false); }, button ("SOON", muted, true, false, true, inTestingTip) },
     ButtonCase { "no price anywhere", [] { return unpricedProduct(); }, button ("SOON", muted, true, false, true, notOutTip) }));
+// clang-format on
 
 TEST (ProductButtonRule, StudioForTestersNamesTheStudio)
 {
@@ -253,7 +270,8 @@ struct LineCase
 
 void PrintTo (const LineCase& c, std::ostream* out) { *out << c.description; }
 
-class InstalledLineRule : public ::testing::TestWithParam<LineCase> {};
+class InstalledLineRule : public ::testing::TestWithParam<LineCase>
+{};
 
 TEST_P (InstalledLineRule, SaysWhatIsOnThisComputer)
 {
@@ -262,6 +280,7 @@ TEST_P (InstalledLineRule, SaysWhatIsOnThisComputer)
     EXPECT_EQ (installedLine (product, c.installed), c.expected) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
     LineCase { "not present", { false, false, "" }, "1.0.0", "Not installed" },
     LineCase { "not present, stale version", { false, false, "1.0.0" }, "1.0.0", "Not installed" },
@@ -272,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
     LineCase { "newer than the catalog", { true, false, "3.0" }, "2.0", "Installed 3.0" },
     LineCase { "version unknown, update", { true, false, "" }, "1.0.0", "Installed (version unknown), 1.0.0 is out" },
     LineCase { "version unknown, catalog 0", { true, false, "" }, "0.0.0", "Installed (version unknown)" }));
+// clang-format on
 }  // namespace
 
 TEST (SoonExplanation, SaysWhyAProductCantBeHadYet)

@@ -116,7 +116,8 @@ struct CanBuyCase
     bool expected;
 };
 
-class ProductStatusCanBuy : public ::testing::TestWithParam<CanBuyCase> {};
+class ProductStatusCanBuy : public ::testing::TestWithParam<CanBuyCase>
+{};
 
 TEST_P (ProductStatusCanBuy, FollowsTheShopFlagsAndTheSignedInTester)
 {
@@ -132,6 +133,7 @@ TEST_P (ProductStatusCanBuy, FollowsTheShopFlagsAndTheSignedInTester)
     EXPECT_EQ (status.tester, c.accountTester) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, ProductStatusCanBuy, ::testing::Values (
     CanBuyCase { "no storefront yet: not simulated", false, false, false, false, false, true },
     CanBuyCase { "real shop, guest", true, false, false, false, false, true },
@@ -140,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ProductStatusCanBuy, ::testing::Values (
     CanBuyCase { "test shop, signed in tester", true, true, false, true, true, true },
     CanBuyCase { "test shop, tester flag but not signed in", true, true, false, false, true, false },
     CanBuyCase { "test shop open to all, guest", true, true, true, false, false, true }));
+// clang-format on
 
 // mayInstall's four steps, then isInstallable on top.
 
@@ -156,7 +159,8 @@ struct MayInstallCase
     bool expected;
 };
 
-class MayInstallRule : public ::testing::TestWithParam<MayInstallCase> {};
+class MayInstallRule : public ::testing::TestWithParam<MayInstallCase>
+{};
 
 TEST_P (MayInstallRule, FollowsTheFourSteps)
 {
@@ -171,6 +175,7 @@ TEST_P (MayInstallRule, FollowsTheFourSteps)
     EXPECT_EQ (mayInstall (product, status), c.expected) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, MayInstallRule, ::testing::Values (
     //            description                                   dev    access     free   edit.  owned  in     tester expected
     MayInstallCase { "developer catalog: even soon and unpaid",   true,  "soon",    false, false, false, false, false, true },
@@ -192,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P (Table, MayInstallRule, ::testing::Values (
     MayInstallCase { "open, paid, owned but signed out",          false, "",        false, false, true,  false, false, false },
     MayInstallCase { "open Studio: its Lite edition is free",     false, "",        false, true,  false, false, false, true },
     MayInstallCase { "any other access text is open",             false, "Soon",    true,  false, false, false, false, true }));
+// clang-format on
 
 TEST (IsInstallableRule, NeedsThisComputersPackageUrl)
 {

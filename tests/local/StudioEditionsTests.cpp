@@ -74,7 +74,8 @@ struct EditionLabelCase
     const char* word;  // what a shop package address gets for "{edition}"
 };
 
-class StudioEditionLabel : public ::testing::TestWithParam<EditionLabelCase> {};
+class StudioEditionLabel : public ::testing::TestWithParam<EditionLabelCase>
+{};
 
 TEST_P (StudioEditionLabel, NamesTheBestOwnedEdition)
 {
@@ -86,6 +87,7 @@ TEST_P (StudioEditionLabel, NamesTheBestOwnedEdition)
     EXPECT_EQ (studioEditionWord (studioEditionLabel (owned)), GetParam().word) << owned.joinIntoString (", ");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, StudioEditionLabel, ::testing::Values (
     EditionLabelCase { {}, "Elvarin Studio Lite", "studio-lite" },
     EditionLabelCase { { "studio-lite" }, "Elvarin Studio Lite", "studio-lite" },
@@ -93,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P (Table, StudioEditionLabel, ::testing::Values (
     EditionLabelCase { { "studio-pro-ai" }, "Elvarin Pro Studio AI", "studio-pro-ai" },
     EditionLabelCase { { "studio-pro-ai", "studio-pro" }, "Elvarin Pro Studio AI", "studio-pro-ai" },
     EditionLabelCase { { "studio-pro-aix", "Studio-Pro" }, "Elvarin Studio Lite", "studio-lite" }));
+// clang-format on
 
 TEST (StudioEditionOffers, NothingOwnedOffersProThenProAi)
 {
@@ -134,7 +137,8 @@ TEST (StudioEditionOffers, FromTheStorefrontAsTheScanComputesThem)
     testShop.simulated = true;
     const auto guestStatus = statusFor (studio, false, &testShop, false, false);
     EXPECT_TRUE (studioEditionOffers (studio, guestStatus, ownedStudioEditions (studio, &testShop),
-                                      studioEditionPrices (studio, &testShop)).empty());
+                                      studioEditionPrices (studio, &testShop))
+                     .empty());
 
     // The same shop for a signed-in tester who owns Pro.
     auto ownsPro = storefrontOwning ({ "studio-pro" });

@@ -7,8 +7,8 @@ TEST (StudioProcess, OnlyTheInstalledProgramCountsAsTheRunningStudio)
     const juce::File installed ("/opt/vorn-audio/Elvarin Studio/elvarin-studio");
     const std::vector<RunningProcess> processes {
         { 10, "/usr/bin/bash", "bash" },
-        { 20, "/home/me/builds/elvarin-studio", "elvarin-studio" },          // a copy from another folder
-        { 30, "", "elvarin-studio" },                                        // path hidden from us
+        { 20, "/home/me/builds/elvarin-studio", "elvarin-studio" },  // a copy from another folder
+        { 30, "", "elvarin-studio" },                                // path hidden from us
         { 40, "/opt/vorn-audio/Elvarin Studio/elvarin-studio", "elvarin-studio" },
         { 50, "/opt/vorn-audio/Elvarin Studio/elvarin-studio", "elvarin-studio" },
     };

@@ -14,7 +14,8 @@ struct VersionPair
     int expected;  // compareVersions (a, b)
 };
 
-class CompareVersionsRule : public ::testing::TestWithParam<VersionPair> {};
+class CompareVersionsRule : public ::testing::TestWithParam<VersionPair>
+{};
 
 TEST_P (CompareVersionsRule, ComparesNumbersPartByPart)
 {
@@ -23,6 +24,7 @@ TEST_P (CompareVersionsRule, ComparesNumbersPartByPart)
     EXPECT_EQ (compareVersions (c.b, c.a), -c.expected) << "reversed: \"" << c.b << "\" vs \"" << c.a << '"';
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, CompareVersionsRule, ::testing::Values (
     VersionPair { "1.2.3", "1.2.3", 0 },
     VersionPair { "1.2", "1.2.0", 0 },          // a missing part counts as 0
@@ -46,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P (Table, CompareVersionsRule, ::testing::Values (
     VersionPair { "v2.0", "1.0", -1 },          // "v2" is not a number: 0
     VersionPair { "99999999999999999999999.0", "1.0", 1 },  // huge parts do not overflow
     VersionPair { "2.0.0", "1.9.9", 1 }));
+// clang-format on
 
 struct UpdateCase
 {
@@ -57,7 +60,8 @@ struct UpdateCase
     bool expected;
 };
 
-class UpdateAvailableRule : public ::testing::TestWithParam<UpdateCase> {};
+class UpdateAvailableRule : public ::testing::TestWithParam<UpdateCase>
+{};
 
 TEST_P (UpdateAvailableRule, OnlyForPresentProductsThatAreOlderOrUnderAnOldName)
 {
@@ -68,6 +72,7 @@ TEST_P (UpdateAvailableRule, OnlyForPresentProductsThatAreOlderOrUnderAnOldName)
     EXPECT_EQ (updateAvailable (product, installed), c.expected) << c.description;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, UpdateAvailableRule, ::testing::Values (
     UpdateCase { "not present", false, false, "", "2.0.0", false },
     UpdateCase { "not present, even with an old version", false, false, "1.0.0", "2.0.0", false },
@@ -79,4 +84,5 @@ INSTANTIATE_TEST_SUITE_P (Table, UpdateAvailableRule, ::testing::Values (
     UpdateCase { "unknown version, catalog 0.0.0", true, false, "", "0.0.0", false },
     UpdateCase { "under an old name, same version", true, true, "2.0.0", "2.0.0", true },
     UpdateCase { "under an old name, newer version", true, true, "3.0.0", "2.0.0", true }));
+// clang-format on
 }  // namespace

@@ -26,7 +26,7 @@ TEST (FileSystemCopy, CopiesEveryByteOfLargeAndEmptyFiles)
 
     const auto placed = root / "VST3/Glass.vst3";
     ASSERT_TRUE (placed.getParentDirectory().createDirectory());
-    ASSERT_TRUE (FileSystem::copyOutOfPrivateFolder (privateFolder, (juce::uint32) ::getuid(), { "unpacked", "Glass.vst3" }, placed));
+    ASSERT_TRUE (FileSystem::copyOutOfPrivateFolder (privateFolder, (juce::uint32)::getuid(), { "unpacked", "Glass.vst3" }, placed));
 
     juce::MemoryBlock copied;
     ASSERT_TRUE (placed.getChildFile ("Contents/x86_64-linux/Glass.so").loadFileAsData (copied));

@@ -45,12 +45,12 @@ public:
         });
         server.Get ("/cut", [] (const httplib::Request&, httplib::Response& response) {
             response.set_content_provider (1000, "application/octet-stream",
-                [] (size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset >= 500)
-                        return false;  // closes the connection halfway
-                    sink.write (std::string (500, 'y').data(), 500);
-                    return true;
-                });
+                                           [] (size_t offset, size_t, httplib::DataSink& sink) {
+                                               if (offset >= 500)
+                                                   return false;  // closes the connection halfway
+                                               sink.write (std::string (500, 'y').data(), 500);
+                                               return true;
+                                           });
         });
         server.set_keep_alive_timeout (1);  // the client keeps its connection; don't wait 5 s to stop
         port = server.bind_to_any_port ("127.0.0.1");

@@ -10,18 +10,18 @@
 
 namespace
 {
-    /** Waits up to five seconds for `file` to hold a whole line of text. */
-    juce::String waitForLine (const juce::File& file)
+/** Waits up to five seconds for `file` to hold a whole line of text. */
+juce::String waitForLine (const juce::File& file)
+{
+    for (int i = 0; i < 100; ++i)
     {
-        for (int i = 0; i < 100; ++i)
-        {
-            const auto text = file.loadFileAsString();
-            if (text.endsWithChar ('\n'))
-                return text.trimEnd();
-            juce::Thread::sleep (50);
-        }
-        return {};
+        const auto text = file.loadFileAsString();
+        if (text.endsWithChar ('\n'))
+            return text.trimEnd();
+        juce::Thread::sleep (50);
     }
+    return {};
+}
 }
 
 TEST (RunningProcesses, ListsThisProcessWithItsProgramInIdOrder)

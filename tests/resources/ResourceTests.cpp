@@ -8,46 +8,68 @@
 
 namespace
 {
-    // The marks the demo content names (tools/demo-content/DemoProducts.cpp): the maker's mark,
-    // the family marks and one mark per demo product (ids double as marks).
-    const char* const demoMarks[] = {
-        "tev",
-        "family-corvale", "family-penthal", "family-marlow", "family-ostra",
-        "family-lumen", "family-sable", "family-vey", "family-elvarin",
-        "corvale-one", "corvale-poly", "corvale-bass", "corvale-wave",
-        "penthal-hall", "penthal-plate", "penthal-shimmer", "penthal-room",
-        "marlow", "marlow-kits", "marlow-perc",
-        "ostra-comp", "ostra-limit", "ostra-tape",
-        "lumen-chords", "lumen-melody", "lumen-lyric",
-        "sable-keys", "sable-strings", "sable-choir",
-        "vey-delay", "vey-chorus", "vey-echo",
-        "studio",
-    };
+// The marks the demo content names (tools/demo-content/DemoProducts.cpp): the maker's mark,
+// the family marks and one mark per demo product (ids double as marks).
+const char* const demoMarks[] = {
+    "tev",
+    "family-corvale",
+    "family-penthal",
+    "family-marlow",
+    "family-ostra",
+    "family-lumen",
+    "family-sable",
+    "family-vey",
+    "family-elvarin",
+    "corvale-one",
+    "corvale-poly",
+    "corvale-bass",
+    "corvale-wave",
+    "penthal-hall",
+    "penthal-plate",
+    "penthal-shimmer",
+    "penthal-room",
+    "marlow",
+    "marlow-kits",
+    "marlow-perc",
+    "ostra-comp",
+    "ostra-limit",
+    "ostra-tape",
+    "lumen-chords",
+    "lumen-melody",
+    "lumen-lyric",
+    "sable-keys",
+    "sable-strings",
+    "sable-choir",
+    "vey-delay",
+    "vey-chorus",
+    "vey-echo",
+    "studio",
+};
 
-    juce::StringArray embeddedMarks()
-    {
-        juce::StringArray marks;
-        for (int i = 0; i < HubResources::count(); ++i)
-            if (const juce::String name (HubResources::nameAt (i)); name.endsWith (".svg"))
-                marks.add (name.dropLastCharacters (4));
-        return marks;
-    }
+juce::StringArray embeddedMarks()
+{
+    juce::StringArray marks;
+    for (int i = 0; i < HubResources::count(); ++i)
+        if (const juce::String name (HubResources::nameAt (i)); name.endsWith (".svg"))
+            marks.add (name.dropLastCharacters (4));
+    return marks;
+}
 
-    /** Elements that Drawable::createFromSVG draws faithfully; anything else (text, filters,
-        masks, style sheets, images, use) would look different or not at all. */
-    void expectOnlySupportedElements (const juce::XmlElement& element, const juce::String& mark)
-    {
-        static const juce::StringArray supported { "svg", "defs", "linearGradient", "stop", "g", "path", "rect",
-                                                   "circle", "ellipse", "line", "polyline", "polygon" };
+/** Elements that Drawable::createFromSVG draws faithfully; anything else (text, filters,
+    masks, style sheets, images, use) would look different or not at all. */
+void expectOnlySupportedElements (const juce::XmlElement& element, const juce::String& mark)
+{
+    static const juce::StringArray supported { "svg", "defs", "linearGradient", "stop", "g", "path", "rect",
+                                               "circle", "ellipse", "line", "polyline", "polygon" };
 
-        EXPECT_TRUE (supported.contains (element.getTagName())) << mark << ": <" << element.getTagName() << ">";
-        EXPECT_FALSE (element.hasAttribute ("style") || element.hasAttribute ("class") || element.hasAttribute ("filter")
-                      || element.hasAttribute ("mask") || element.hasAttribute ("clip-path"))
-            << mark << ": <" << element.getTagName() << "> uses styling the marks avoid";
+    EXPECT_TRUE (supported.contains (element.getTagName())) << mark << ": <" << element.getTagName() << ">";
+    EXPECT_FALSE (element.hasAttribute ("style") || element.hasAttribute ("class") || element.hasAttribute ("filter")
+                  || element.hasAttribute ("mask") || element.hasAttribute ("clip-path"))
+        << mark << ": <" << element.getTagName() << "> uses styling the marks avoid";
 
-        for (auto* child : element.getChildIterator())
-            expectOnlySupportedElements (*child, mark);
-    }
+    for (auto* child : element.getChildIterator())
+        expectOnlySupportedElements (*child, mark);
+}
 }
 
 TEST (EmbeddedMarks, EveryMarkParsesIntoTheSameTileThatDrawsSomething)

@@ -84,7 +84,12 @@ TEST (ShopResponse, ErrorTextPrefersTheServersOwnMessage)
     const Shop::Client client ({ shop.base(), shop.base() });
     const juce::String fallback = "The shop didn't answer";
 
-    struct Case { const char* path; int status; const char* expected; };
+    struct Case
+    {
+        const char* path;
+        int status;
+        const char* expected;
+    };
     for (const auto& c : { Case { "/missing", 404, "No such order" },
                            Case { "/broken", 500, "The order service is down" },
                            Case { "/plain-error", 500, "The shop didn't answer" },
@@ -140,7 +145,12 @@ TEST (ShopClient, OtherMethodsSendTheBodyAsUtf8WithItsContentType)
     const Shop::Client client ({ shop.base(), shop.base() });
     const auto body = juce::String::fromUTF8 ("{\"name\":\"Zo\xc3\xab\"}");
 
-    struct Case { const char* method; const char* contentType; const char* expectedType; };
+    struct Case
+    {
+        const char* method;
+        const char* contentType;
+        const char* expectedType;
+    };
     for (const auto& c : { Case { "POST", "", "application/json" },
                            Case { "POST", "text/plain", "text/plain" },
                            Case { "PATCH", "", "application/json" } })
@@ -165,7 +175,12 @@ TEST (ShopClient, SendsTheBearerTokenAndTheQueryAsBuilt)
 
 TEST (ShopAddresses, ChoosesOptionThenCatalogThenDefaultWithoutTrailingSlashes)
 {
-    struct Case { const char* option; const char* catalog; const char* expected; };
+    struct Case
+    {
+        const char* option;
+        const char* catalog;
+        const char* expected;
+    };
     for (const auto& c : { Case { "http://127.0.0.1:9/shop//", "https://catalog.example/shop", "http://127.0.0.1:9/shop" },
                            Case { "", "https://catalog.example/shop/", "https://catalog.example/shop" },
                            Case { "", "", "https://default.example/shop-sim" },
@@ -197,7 +212,11 @@ TEST (ShopClient, KeepsItsAddressesTrimmedAndTellsWhetherTheyChanged)
 TEST (ShopClient, ResolvesShopReferences)
 {
     const Shop::Client client ({ "http://127.0.0.1:9/shop", {} });
-    struct Case { const char* reference; const char* expected; };
+    struct Case
+    {
+        const char* reference;
+        const char* expected;
+    };
     for (const auto& c : { Case { "shop:/api/customer/packages/elvarin-studio/pro", "http://127.0.0.1:9/shop/api/customer/packages/elvarin-studio/pro" },
                            Case { "shop:", "http://127.0.0.1:9/shop" },
                            Case { "x-shop:/a?b=shop:c", "http://127.0.0.1:9/shop/a?b=shop:c" },

@@ -12,9 +12,8 @@ inline juce::String folderSnapshot (const juce::Array<juce::File>& places)
 {
     juce::StringArray lines;
 
-    const auto describe = [&lines] (const juce::File& file, const juce::String& shownAs)
-    {
-        struct stat info {};
+    const auto describe = [&lines] (const juce::File& file, const juce::String& shownAs) {
+        struct stat info = {};
         if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         {
             lines.add (shownAs + "  (none)");

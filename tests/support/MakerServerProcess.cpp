@@ -13,36 +13,36 @@ extern char** environ;
 
 namespace
 {
-    constexpr int startTimeoutMs = 10000;
-    constexpr int stopTimeoutMs = 5000;
+constexpr int startTimeoutMs = 10000;
+constexpr int stopTimeoutMs = 5000;
 
-    juce::File serverProgram()
+juce::File serverProgram()
+{
+    return juce::File (VORN_TEST_BUILD_FOLDER).getChildFile ("bin/vorn-maker-server");
+}
+
+/** Reads the server's first line, "listening on http://127.0.0.1:PORT", and returns PORT. */
+int readListeningPort (int pipe)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
+    juce::String line;
+    char character = 0;
+
+    while (juce::Time::getMillisecondCounter() < deadline)
     {
-        return juce::File (VORN_TEST_BUILD_FOLDER).getChildFile ("bin/vorn-maker-server");
+        pollfd readable { pipe, POLLIN, 0 };
+        if (poll (&readable, 1, 100) <= 0)
+            continue;
+        if (read (pipe, &character, 1) != 1)
+            return 0;  // the server ended before listening
+        if (character == '\n')
+            return line.startsWith ("listening on ") ? line.fromLastOccurrenceOf (":", false, false).getIntValue() : 0;
+        line << character;
     }
+    return 0;
+}
 
-    /** Reads the server's first line, "listening on http://127.0.0.1:PORT", and returns PORT. */
-    int readListeningPort (int pipe)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
-        juce::String line;
-        char character = 0;
-
-        while (juce::Time::getMillisecondCounter() < deadline)
-        {
-            pollfd readable { pipe, POLLIN, 0 };
-            if (poll (&readable, 1, 100) <= 0)
-                continue;
-            if (read (pipe, &character, 1) != 1)
-                return 0;  // the server ended before listening
-            if (character == '\n')
-                return line.startsWith ("listening on ") ? line.fromLastOccurrenceOf (":", false, false).getIntValue() : 0;
-            line << character;
-        }
-        return 0;
-    }
-
-    size_t discardBody (char*, size_t size, size_t count, void*) { return size * count; }
+size_t discardBody (char*, size_t size, size_t count, void*) { return size * count; }
 }
 
 MakerServerProcess::MakerServerProcess (juce::File siteRoot)

@@ -8,33 +8,33 @@
 
 namespace
 {
-    Display* asDisplay (void* display) { return static_cast<Display*> (display); }
+Display* asDisplay (void* display) { return static_cast<Display*> (display); }
 
-    // Xlib's default error handler ends the process, which would leave the session's
-    // servers behind; a window that closed while we looked is simply not there.
-    int ignoreError (Display*, XErrorEvent*) { return 0; }
+// Xlib's default error handler ends the process, which would leave the session's
+// servers behind; a window that closed while we looked is simply not there.
+int ignoreError (Display*, XErrorEvent*) { return 0; }
 
-    std::vector<unsigned long> property (Display* display, Window window, const char* name, Atom type)
-    {
-        std::vector<unsigned long> items;
-        const auto atom = XInternAtom (display, name, True);
-        if (atom == None)
-            return items;
-
-        Atom actualType = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty (display, window, atom, 0, 1 << 16, False, type, &actualType, &format, &count, &after, &data) == Success
-            && data != nullptr && format == 32)
-        {
-            const auto* values = reinterpret_cast<const unsigned long*> (data);
-            items.assign (values, values + count);
-        }
-        if (data != nullptr)
-            XFree (data);
+std::vector<unsigned long> property (Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> items;
+    const auto atom = XInternAtom (display, name, True);
+    if (atom == None)
         return items;
+
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, window, atom, 0, 1 << 16, False, type, &actualType, &format, &count, &after, &data) == Success
+        && data != nullptr && format == 32)
+    {
+        const auto* values = reinterpret_cast<const unsigned long*> (data);
+        items.assign (values, values + count);
     }
+    if (data != nullptr)
+        XFree (data);
+    return items;
+}
 }
 
 X11Probe::X11Probe (const juce::String& displayName)

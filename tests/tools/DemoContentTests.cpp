@@ -11,13 +11,13 @@
 
 namespace
 {
-    const juce::File buildFolder (VORN_TEST_BUILD_FOLDER);
+const juce::File buildFolder (VORN_TEST_BUILD_FOLDER);
 
-    juce::File webCatalog() { return MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json"); }
+juce::File webCatalog() { return MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json"); }
 
-    juce::var products (const juce::var& catalog) { return catalog.getProperty ("products", {}); }
+juce::var products (const juce::var& catalog) { return catalog.getProperty ("products", {}); }
 
-    juce::String text (const juce::var& object, const char* name) { return object.getProperty (name, {}).toString(); }
+juce::String text (const juce::var& object, const char* name) { return object.getProperty (name, {}).toString(); }
 }
 
 TEST (DemoContent, CatalogListsTheDemoProductsInBothCopies)
@@ -111,7 +111,9 @@ TEST (DemoContent, EveryPackageAndPictureIsWhatTheCatalogSays)
     {
         const auto folder = webCatalog().getParentDirectory();
         EXPECT_TRUE (juce::ImageFileFormat::loadFrom (folder.getChildFile (text (product, "card")))
-                         .getBounds() == juce::Rectangle<int> (960, 540)) << text (product, "id");
+                         .getBounds()
+                     == juce::Rectangle<int> (960, 540))
+            << text (product, "id");
 
         const auto* pictures = product.getProperty ("pictures", {}).getArray();
         ASSERT_NE (pictures, nullptr);
@@ -142,7 +144,8 @@ TEST (DemoContent, StudioPackageUnpacksToTheStandInThatRecordsItsLaunch)
     ASSERT_EQ (unzip.getExitCode(), 0u);
 
     const auto program = folder.getChildFile ("Elvarin Studio/elvarin-studio");
-    struct stat status {};
+    struct stat status
+    {};
     ASSERT_EQ (stat (program.getFullPathName().toRawUTF8(), &status), 0);
     EXPECT_NE (status.st_mode & S_IXUSR, 0u);
 
@@ -151,7 +154,7 @@ TEST (DemoContent, StudioPackageUnpacksToTheStandInThatRecordsItsLaunch)
     const auto quotedOut = "\"" + outFolder.getFullPathName() + "\"";
     // Without a display it records the launch and ends, so no window is left behind.
     const auto pid = ChildProgram::start ({ program.getFullPathName(), "--port", "9001", "--out", quotedOut },
-                                         { "DISPLAY" }, { "VORN_AI_URL=http://127.0.0.1:9/ai" });
+                                          { "DISPLAY" }, { "VORN_AI_URL=http://127.0.0.1:9/ai" });
     ASSERT_GT (pid, 0);
     ASSERT_TRUE (ChildProgram::waitForExit (pid, 20000));
 

@@ -10,38 +10,38 @@
 
 namespace
 {
-    juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
-    {
-        auto* result = new juce::DynamicObject();
-        for (const auto& [name, value] : properties)
-            result->setProperty (name, value);
-        return juce::var (result);
-    }
+juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
+{
+    auto* result = new juce::DynamicObject();
+    for (const auto& [name, value] : properties)
+        result->setProperty (name, value);
+    return juce::var (result);
+}
 
-    juce::var findProduct (const std::string& catalogBytes, const juce::String& id)
-    {
-        const auto catalog = juce::JSON::parse (juce::String::fromUTF8 (catalogBytes.data(), (int) catalogBytes.size()));
-        if (const auto* products = catalog.getProperty ("products", {}).getArray())
-            for (const auto& product : *products)
-                if (product.getProperty ("id", {}).toString() == id)
-                    return product;
-        return {};
-    }
+juce::var findProduct (const std::string& catalogBytes, const juce::String& id)
+{
+    const auto catalog = juce::JSON::parse (juce::String::fromUTF8 (catalogBytes.data(), (int) catalogBytes.size()));
+    if (const auto* products = catalog.getProperty ("products", {}).getArray())
+        for (const auto& product : *products)
+            if (product.getProperty ("id", {}).toString() == id)
+                return product;
+    return {};
+}
 
-    juce::var linuxPackage (const juce::var& product)
-    {
-        return product.getProperty ("packages", {}).getProperty ("linux", {});
-    }
+juce::var linuxPackage (const juce::var& product)
+{
+    return product.getProperty ("packages", {}).getProperty ("linux", {});
+}
 
-    juce::MemoryBlock fileBytes (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
 
-    const juce::String picturePath = "/hub/pictures/marlow-1.png";
-    const juce::String packagePath = "/hub/packages/studio-1.9.0.zip";
+const juce::String picturePath = "/hub/pictures/marlow-1.png";
+const juce::String packagePath = "/hub/packages/studio-1.9.0.zip";
 }
 
 class MakerServerTest : public ::testing::Test
@@ -101,7 +101,13 @@ TEST_F (MakerServerTest, RefusesPathsThatLeaveTheSite)
 
 TEST_F (MakerServerTest, SignatureModesChangeOnlyTheSpelling)
 {
-    struct Case { const char* mode; bool shouldVerify; const char* mustNotContain; bool endsWithNewline; };
+    struct Case
+    {
+        const char* mode;
+        bool shouldVerify;
+        const char* mustNotContain;
+        bool endsWithNewline;
+    };
     const Case cases[] = { { "urlsafe", true, "+/=", false },
                            { "newline", true, "", true },
                            { "forged", false, "", false },

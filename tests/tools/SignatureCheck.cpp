@@ -4,16 +4,16 @@
 
 namespace
 {
-    bool run (const juce::StringArray& command, juce::String* output = nullptr)
-    {
-        juce::ChildProcess process;
-        if (! process.start (command))
-            return false;
-        const auto text = process.readAllProcessOutput();
-        if (output != nullptr)
-            *output = text;
-        return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
-    }
+bool run (const juce::StringArray& command, juce::String* output = nullptr)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return false;
+    const auto text = process.readAllProcessOutput();
+    if (output != nullptr)
+        *output = text;
+    return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
+}
 }
 
 SignatureCheck::SignatureCheck()
@@ -41,6 +41,7 @@ bool SignatureCheck::verifies (const juce::MemoryBlock& bytes, const juce::Strin
 
     juce::String output;
     return run ({ "openssl", "dgst", "-sha256", "-verify", publicKey.getFullPathName(),
-                  "-signature", signatureFile.getFile().getFullPathName(), dataFile.getFile().getFullPathName() }, &output)
+                  "-signature", signatureFile.getFile().getFullPathName(), dataFile.getFile().getFullPathName() },
+                &output)
         && output.contains ("Verified OK");
 }

@@ -6,24 +6,24 @@
 
 namespace
 {
-    const juce::File xvfb ("/usr/bin/Xvfb");
-    const juce::File xwininfo ("/usr/bin/xwininfo");
+const juce::File xvfb ("/usr/bin/Xvfb");
+const juce::File xwininfo ("/usr/bin/xwininfo");
 
-    /** A display number no other X server holds; tests running side by side start apart. */
-    int unusedDisplayNumber()
-    {
-        for (auto number = 100 + (int) (getpid() % 500);; ++number)
-            if (! juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists()
-                && ! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists())
-                return number;
-    }
+/** A display number no other X server holds; tests running side by side start apart. */
+int unusedDisplayNumber()
+{
+    for (auto number = 100 + (int) (getpid() % 500);; ++number)
+        if (! juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists()
+            && ! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists())
+            return number;
+}
 
-    bool hasWindowNamed (const juce::String& display, const juce::String& title)
-    {
-        juce::ChildProcess lister;
-        return lister.start ({ xwininfo.getFullPathName(), "-display", display, "-root", "-tree" })
-            && lister.readAllProcessOutput().contains ("\"" + title + "\"");
-    }
+bool hasWindowNamed (const juce::String& display, const juce::String& title)
+{
+    juce::ChildProcess lister;
+    return lister.start ({ xwininfo.getFullPathName(), "-display", display, "-root", "-tree" })
+        && lister.readAllProcessOutput().contains ("\"" + title + "\"");
+}
 }
 
 TEST (StandInStudio, OpensItsWindowUnderXvfbAndQuitsOnSigterm)

@@ -4,11 +4,11 @@
 
 namespace
 {
-    size_t appendBody (char* data, size_t size, size_t count, void* target)
-    {
-        static_cast<std::string*> (target)->append (data, size * count);
-        return size * count;
-    }
+size_t appendBody (char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*> (target)->append (data, size * count);
+    return size * count;
+}
 }
 
 HttpResult httpGet (const juce::String& url, long maxRedirects, long timeoutMs)

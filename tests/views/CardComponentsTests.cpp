@@ -26,9 +26,9 @@ juce::MouseEvent release (juce::Component& on, bool wasDragged)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> position { 10.0f, 10.0f };
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {},
-             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-             &on, &on, now, position, now, 1, wasDragged };
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &on, &on, now, position, now, 1, wasDragged);
 }
 
 Catalog::Product corvaleOne()
@@ -95,6 +95,7 @@ TEST_F (ProductCardTest, SetStateShowsTheRightButtons)
         bool actionShown, actionEnabled, actionToggled, removeShown;
     };
 
+    // clang-format off
     for (const auto& c : {
              Case { "not installed, free", {}, false, -1.0, freeProduct(), "INSTALL", true, true, true, false },
              Case { "installed and current", { true, false, "2.0.0" }, false, -1.0, freeProduct(), "INSTALLED", false, false, false, true },
@@ -103,6 +104,7 @@ TEST_F (ProductCardTest, SetStateShowsTheRightButtons)
              Case { "busy installing", {}, true, 0.0, freeProduct(), "WORKING...", true, false, false, false },
              Case { "for sale", {}, false, -1.0, forSale(), "BUY $49", true, true, true, false },
              Case { "soon: clickable, never lit", {}, false, -1.0, ProductStatus(), "SOON", true, true, false, false } })
+    // clang-format on
     {
         card.setState (c.installed, c.busy, c.progress, c.status);
         EXPECT_EQ (action().getButtonText(), juce::String (c.label)) << c.what;
@@ -127,7 +129,13 @@ TEST_F (ProductCardTest, RemoveButtonTakesTheActionButtonsPlaceWhenThatIsHidden)
 
 TEST_F (ProductCardTest, EachClickCallsItsOwnCallback)
 {
-    struct Case { const char* what; ProductStatus status; InstalledProduct installed; const char* expected; };
+    struct Case
+    {
+        const char* what;
+        ProductStatus status;
+        InstalledProduct installed;
+        const char* expected;
+    };
     for (const auto& c : { Case { "install", freeProduct(), {}, "install" },
                            Case { "update", freeProduct(), { true, false, "1.0.0" }, "install" },
                            Case { "buy", forSale(), {}, "buy" },
@@ -226,7 +234,15 @@ protected:
 
 TEST_F (StudioCardTest, PrimaryButtonInstallsUpdatesOrOpens)
 {
-    struct Case { const char* what; InstalledProduct installed; bool busy; const char* label; bool enabled; const char* click; };
+    struct Case
+    {
+        const char* what;
+        InstalledProduct installed;
+        bool busy;
+        const char* label;
+        bool enabled;
+        const char* click;
+    };
     for (const auto& c : { Case { "not here", {}, false, "Install Studio", true, "install" },
                            Case { "older", { true, false, "1.2.0" }, false, "Update Studio", true, "install" },
                            Case { "current", { true, false, "1.9.0" }, false, "Open Studio", true, "open studio" },

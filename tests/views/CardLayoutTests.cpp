@@ -40,10 +40,15 @@ float sixPerCharacter (const juce::String& text)
 //==============================================================================
 TEST (CardLayoutTexts, DisplayNameDropsTheFamilyOnlyWhenTwoWordsRemain)
 {
-    struct Case { const char* name; const char* family; const char* expected; };
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        const char* expected;
+    };
     for (const auto& c : { Case { "Corvale Deep Pad", "Corvale", "Deep Pad" },
                            Case { "Corvale Pad", "Corvale", "Corvale Pad" },
-                           Case { "corvale Deep Pad", "CORVALE", "Deep Pad" },      // ignoring case
+                           Case { "corvale Deep Pad", "CORVALE", "Deep Pad" },            // ignoring case
                            Case { "Corvalex Deep Pad", "Corvale", "Corvalex Deep Pad" },  // family must be a whole word
                            Case { "Marlow", "Marlow", "Marlow" },
                            Case { "Deep Pad Corvale", "Corvale", "Deep Pad Corvale" },
@@ -54,11 +59,16 @@ TEST (CardLayoutTexts, DisplayNameDropsTheFamilyOnlyWhenTwoWordsRemain)
 
 TEST (CardLayoutTexts, KindLineShowsOneWordWhenFamilyAndKindStartAlike)
 {
-    struct Case { const char* family; Catalog::Kind kind; juce::String expected; };
+    struct Case
+    {
+        const char* family;
+        Catalog::Kind kind;
+        juce::String expected;
+    };
     for (const auto& c : { Case { "Penthal", Catalog::Kind::effect, "PENTHAL  " + dot + "  EFFECT" },
                            Case { "Effect", Catalog::Kind::effect, "EFFECT" },
-                           Case { "effects", Catalog::Kind::effect, "EFFECTS" },       // family begins with the kind
-                           Case { "Song", Catalog::Kind::songwriting, "SONG" },        // kind begins with the family
+                           Case { "effects", Catalog::Kind::effect, "EFFECTS" },  // family begins with the kind
+                           Case { "Song", Catalog::Kind::songwriting, "SONG" },   // kind begins with the family
                            Case { "Elvarin", Catalog::Kind::daw, "ELVARIN  " + dot + "  DAW" },
                            Case { "Lumen", Catalog::Kind::songwriting, "LUMEN  " + dot + "  SONGWRITING" } })
         EXPECT_EQ (CardLayout::kindLine (named ("X Y", c.family, c.kind)), c.expected) << c.family;
@@ -74,7 +84,12 @@ TEST (CardLayoutTexts, StatusLineFallsBackToInstalledThenToNothing)
     EXPECT_EQ (CardLayout::productStatusText (product, { true, true, "1.0.0" }), "Installed under its old name");
 
     // "Installed 2.0.0" is 90 pixels here, "Installed" 54: each may squeeze to 80 %.
-    struct Case { float room; bool present; const char* expected; };
+    struct Case
+    {
+        float room;
+        bool present;
+        const char* expected;
+    };
     for (const auto& c : { Case { 90.0f, true, "Installed 2.0.0" },
                            Case { 72.0f, true, "Installed 2.0.0" },
                            Case { 71.9f, true, "Installed" },
@@ -107,7 +122,15 @@ TEST (CardLayoutTexts, StudioStatusLineFollowsInstallAndOwnership)
     const juce::StringArray none;
     const juce::StringArray pro { "studio-pro" };
 
-    struct Case { const char* what; InstalledProduct installed; double progress; bool soon; juce::StringArray owned; juce::String expected; };
+    struct Case
+    {
+        const char* what;
+        InstalledProduct installed;
+        double progress;
+        bool soon;
+        juce::StringArray owned;
+        juce::String expected;
+    };
     for (const auto& c : {
              Case { "installing", { true, false, "1.9.0" }, 0.3, false, none, "Installing..." },
              Case { "current", { true, false, "1.9.0" }, -1.0, false, pro, "Installed 1.9.0 " + dot + " Elvarin Pro Studio on this computer" },
@@ -131,7 +154,16 @@ TEST (CardLayoutTexts, EditionPillPrefersHereThenFreeThenOwnedThenPrice)
     const auto& proAi = product.editions[2];
     const juce::StringArray ownsAll { "studio-lite", "studio-pro", "studio-pro-ai" };
 
-    struct Case { const char* what; Catalog::Edition edition; bool here; juce::StringArray owned; const char* text; juce::Colour colour; bool launch; };
+    struct Case
+    {
+        const char* what;
+        Catalog::Edition edition;
+        bool here;
+        juce::StringArray owned;
+        const char* text;
+        juce::Colour colour;
+        bool launch;
+    };
     for (const auto& c : { Case { "free even when owned", lite, false, ownsAll, "FREE", Palette::green, false },
                            Case { "installed free edition", lite, true, ownsAll, "ON THIS COMPUTER", Palette::accent, false },
                            Case { "owned", proAi, false, ownsAll, "OWNED", Palette::accent, false },
@@ -233,7 +265,11 @@ TEST (CardLayoutProductCard, StatusRowGivesThePillItsWidthAndTheRestToTheLine)
 //==============================================================================
 TEST (CardLayoutStudioCard, PictureAppearsAt780AndStopsGrowingAt1128)
 {
-    struct Case { int width; float picture; };
+    struct Case
+    {
+        int width;
+        float picture;
+    };
     for (const auto& c : { Case { 300, 0 }, Case { 779, 0 }, Case { 780, 220 }, Case { 1000, 440 },
                            Case { 1127, 495.88f }, Case { 1128, 496 }, Case { 1600, 496 } })
         EXPECT_NEAR (CardLayout::studioPictureWidth (c.width, 248), c.picture, 0.01) << c.width;

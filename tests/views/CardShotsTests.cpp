@@ -59,9 +59,10 @@ void waitForPictures (Pictures& pictures, const juce::StringArray& addresses)
 void hover (juce::Component& card)
 {
     const auto now = juce::Time::getCurrentTime();
-    card.mouseEnter ({ juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 20.0f }, {},
-                       juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                       &card, &card, now, { 20.0f, 20.0f }, now, 0, false });
+    const juce::Point<float> position { 20.0f, 20.0f };
+    card.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                                       juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                       &card, &card, now, position, now, 0, false));
 }
 
 /** The grid's background, so cards are seen as they sit in the window. */
@@ -128,14 +129,14 @@ TEST_F (CardShots, ProductCardsInTheirStates)
     };
 
     const Shot shots[] = {
-        { "corvale-one", {} },                                           // free, not installed
-        { "penthal-hall", { true, false, "2.4.1" }, false, -1.0, true, true },  // installed, hovered
-        { "ostra-comp", { true, false, "1.2.0" } },                     // update waiting
-        { "marlow", {}, true, 0.42 },                                    // installing
-        { "corvale-poly", {}, false, -1.0, false, false, false, true },  // for sale, no picture, new
+        { "corvale-one", {} },                                                       // free, not installed
+        { "penthal-hall", { true, false, "2.4.1" }, false, -1.0, true, true },       // installed, hovered
+        { "ostra-comp", { true, false, "1.2.0" } },                                  // update waiting
+        { "marlow", {}, true, 0.42 },                                                // installing
+        { "corvale-poly", {}, false, -1.0, false, false, false, true },              // for sale, no picture, new
         { "vey-chorus", { true, true, "1.0.0" }, false, -1.0, false, false, true },  // old name, owned
-        { "marlow-perc", {} },                                           // soon
-        { "penthal-room", { true, false, "" }, true, 0.0, false },       // busy at 0, no picture
+        { "marlow-perc", {} },                                                       // soon
+        { "penthal-room", { true, false, "" }, true, 0.0, false },                   // busy at 0, no picture
     };
 
     Sheet sheet;

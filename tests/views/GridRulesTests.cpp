@@ -51,17 +51,22 @@ TEST (GridRules, ToolbarCountsAndBulkButtons)
 {
     auto make = [] (Catalog::Kind kind, bool present, bool update, bool installable, bool free, bool owned, bool plugin = true) {
         ProductFacts f;
-        f.kind = kind; f.present = present; f.updateAvailable = update; f.installable = installable;
-        f.free = free; f.owned = owned; f.isPlugin = plugin;
+        f.kind = kind;
+        f.present = present;
+        f.updateAvailable = update;
+        f.installable = installable;
+        f.free = free;
+        f.owned = owned;
+        f.isPlugin = plugin;
         return f;
     };
     using K = Catalog::Kind;
     const std::vector<ProductFacts> products {
-        make (K::instrument, false, false, true, true, false),    // free, not here
-        make (K::effect, true, true, true, true, false),          // free, old
-        make (K::effect, false, false, false, false, false),      // paid, not owned
-        make (K::songwriting, false, false, true, false, true),   // bought, not here
-        make (K::daw, true, true, true, false, false, false),     // the Studio, old
+        make (K::instrument, false, false, true, true, false),   // free, not here
+        make (K::effect, true, true, true, true, false),         // free, old
+        make (K::effect, false, false, false, false, false),     // paid, not owned
+        make (K::songwriting, false, false, true, false, true),  // bought, not here
+        make (K::daw, true, true, true, false, false, false),    // the Studio, old
     };
 
     const auto toolbar = toolbarFor (products, false, false);

@@ -87,9 +87,16 @@ TEST (MainLayout, ATabThatDoesNotFitIsCentredOnWhatIsLeft)
     EXPECT_EQ (toolbar.tabs[0].getX(), (48 - 130) / 2);
 }
 
-struct GridCase { int viewportWidth; int columns; int cardWidth; int cardHeight; };
+struct GridCase
+{
+    int viewportWidth;
+    int columns;
+    int cardWidth;
+    int cardHeight;
+};
 
-class GridSizes : public ::testing::TestWithParam<GridCase> {};
+class GridSizes : public ::testing::TestWithParam<GridCase>
+{};
 
 TEST_P (GridSizes, ColumnsAndCardSizes)
 {
@@ -100,11 +107,13 @@ TEST_P (GridSizes, ColumnsAndCardSizes)
     EXPECT_EQ (grid.cardHeight, c.cardHeight);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Table, GridSizes, ::testing::Values (
     GridCase { 309, 1, 300, 288 },     // usable width 300
     GridCase { 637, 2, 307, 291 },     // usable width 628
     GridCase { 120, 1, 300, 288 },     // narrower than 300 still lays out 300
     GridCase { 1196, 3, 386, 331 }));
+// clang-format on
 
 TEST (MainLayout, StudioCardPushesTheCardsDown)
 {

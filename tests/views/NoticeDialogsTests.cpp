@@ -33,8 +33,8 @@ TEST (NoticeDialogs, OnlyTheFirstButtonActsAndOnlyWhileTheOwnerLives)
     int confirmed = 0;
     const auto handler = Dialogs::whenConfirmed (owner.get(), [&confirmed] { ++confirmed; });
 
-    handler (0);   // closed
-    handler (2);   // the second button
+    handler (0);  // closed
+    handler (2);  // the second button
     EXPECT_EQ (confirmed, 0);
     handler (1);
     EXPECT_EQ (confirmed, 1);

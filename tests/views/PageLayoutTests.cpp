@@ -110,7 +110,10 @@ TEST (PageLayoutRows, StackTheRightColumnHead)
 
 TEST (PageLayoutButtons, ShrinkWhenTheRowIsNarrow)
 {
-    struct Case { int rowWidth, actionWidth, removeWidth; };
+    struct Case
+    {
+        int rowWidth, actionWidth, removeWidth;
+    };
     const Case cases[] = { { 342, 180, 104 }, { 250, 180, 62 }, { 185, 180, 0 }, { 150, 150, 0 } };
 
     for (const auto& c : cases)

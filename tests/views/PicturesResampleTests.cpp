@@ -34,8 +34,7 @@ TEST (PicturesResample, AveragesCoveredAreasWithFractionalWeights)
     EXPECT_EQ (row.getPixelAt (1, 0).getAlpha(), 255);
 
     // 4 x 2 -> 2 x 1: plain 2 x 2 block means, the vertical pass included.
-    const auto block = Resample::areaAverage (greyImage (4, 2, { 10, 20, 200, 255,
-                                                                 30, 41, 100, 0 }), 2, 1);
+    const auto block = Resample::areaAverage (greyImage (4, 2, { 10, 20, 200, 255, 30, 41, 100, 0 }), 2, 1);
     EXPECT_EQ (redAt (block, 0, 0), 25);   // 101 / 4 = 25.25
     EXPECT_EQ (redAt (block, 1, 0), 139);  // 555 / 4 = 138.75, rounded up
 
@@ -77,7 +76,8 @@ struct PlacementCase
     juce::Rectangle<float> drawArea;
 };
 
-class PicturesPlacement : public ::testing::TestWithParam<PlacementCase> {};
+class PicturesPlacement : public ::testing::TestWithParam<PlacementCase>
+{};
 
 TEST_P (PicturesPlacement, CoverKeepsTheTopEdgeAndFitCentres)
 {
@@ -91,6 +91,7 @@ TEST_P (PicturesPlacement, CoverKeepsTheTopEdgeAndFitCentres)
     EXPECT_NEAR (placement.drawArea.getHeight(), c.drawArea.getHeight(), 0.001) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Cases, PicturesPlacement, ::testing::Values (
     PlacementCase { "card picture exactly filling its area", 1200, 600, { 0.5f, 0.5f, 300, 150 }, true, 1.0f, 300, 150, { 0.5f, 0.5f, 300, 150 } },
     PlacementCase { "the same at scale 1.5 needs 450 physical pixels", 1200, 600, { 0, 0, 300, 150 }, true, 1.5f, 450, 225, { 0, 0, 300, 150 } },
@@ -100,3 +101,4 @@ INSTANTIATE_TEST_SUITE_P (Cases, PicturesPlacement, ::testing::Values (
     PlacementCase { "wide picture fitting: centred vertically", 400, 100, { 0, 0, 200, 200 }, false, 2.0f, 400, 100, { 0, 75, 200, 50 } },
     PlacementCase { "an empty area places nothing", 100, 100, { 0, 0, 0, 50 }, true, 1.0f, 0, 0, {} },
     PlacementCase { "an empty picture places nothing", 0, 100, { 0, 0, 50, 50 }, false, 1.0f, 0, 0, {} }));
+// clang-format on

@@ -210,7 +210,7 @@ TEST_F (PicturesTest, CoverShowsThePictureTopAndFitShowsItWholeAndCentred)
     }
     EXPECT_EQ (covered.getPixelAt (110, 12), juce::Colours::red);
     EXPECT_EQ (covered.getPixelAt (110, 107), juce::Colours::red);  // the blue half lies below the area
-    EXPECT_EQ (covered.getPixelAt (110, 115).getAlpha(), 0);         // clipped to the area
+    EXPECT_EQ (covered.getPixelAt (110, 115).getAlpha(), 0);        // clipped to the area
     EXPECT_EQ (covered.getPixelAt (5, 50).getAlpha(), 0);
 
     juce::Image fitted (juce::Image::ARGB, 220, 120, true);

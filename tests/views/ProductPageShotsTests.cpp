@@ -109,12 +109,12 @@ TEST (ProductPageShots, DemoProductsAtTwoWidthsAndTheLightbox)
 
     const Shot shots[] = {
         { "studio", { true, false, "1.9.0" } },
-        { "marlow", {} },                              // free, four pictures
-        { "corvale-wave", {} },                                 // soon, one picture
+        { "marlow", {} },                                                  // free, four pictures
+        { "corvale-wave", {} },                                            // soon, one picture
         { "penthal-plate", { true, false, "0.9.0" }, false, -1.0, true },  // an update waiting
-        { "penthal-hall", {}, true, 0.42 },                     // being installed
-        { "marlow-kits", {} },                                  // pictures taken away below
-        { "penthal-room", {} },                                 // its pictures point nowhere
+        { "penthal-hall", {}, true, 0.42 },                                // being installed
+        { "marlow-kits", {} },                                             // pictures taken away below
+        { "penthal-room", {} },                                            // its pictures point nowhere
     };
 
     Pictures pictures;

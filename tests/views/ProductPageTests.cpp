@@ -118,7 +118,14 @@ TEST (ProductPageFacts, PluginRowsInOrder)
 
 TEST (ProductPageFacts, PriceRowFollowsFreeOwnedAndSoon)
 {
-    struct Case { const char* name; bool free, owned; const char* access; double price; const char* expected; };
+    struct Case
+    {
+        const char* name;
+        bool free, owned;
+        const char* access;
+        double price;
+        const char* expected;
+    };
     const Case cases[] = {
         { "free", true, false, "", 0.0, "Free" },
         { "free and listed as owned", true, true, "", 49.0, "Free" },
@@ -195,7 +202,15 @@ TEST (ProductPageText, StatusPillsAndMissingPictureWords)
 //==============================================================================
 TEST (ProductPageButton, AnInstalledCurrentAppCanBeOpened)
 {
-    struct Case { const char* name; bool app, present; const char* version; bool busy; const char* label; bool canOpen; };
+    struct Case
+    {
+        const char* name;
+        bool app, present;
+        const char* version;
+        bool busy;
+        const char* label;
+        bool canOpen;
+    };
     const Case cases[] = {
         { "app, current", true, true, "1.9.0", false, "Open Elvarin Studio", true },
         { "app, older", true, true, "1.8.0", false, "UPDATE", false },

@@ -26,11 +26,11 @@ TEST (ProfileForm, ChecksTheFormBeforeSendingAnything)
         { false, false, "ada@example", "secret", Action::none, badAddress },
         { false, false, "ada.lovelace@example", "secret", Action::none, badAddress },  // the dot only before the @
         { false, false, "ada@example.com", "", Action::none, "Type your password" },
-        { false, false, " ada@example.com ", "7chars!", Action::signIn, "" },           // short is fine for signing in
+        { false, false, " ada@example.com ", "7chars!", Action::signIn, "" },  // short is fine for signing in
         { true, false, "ada@example.com", "7chars!", Action::none, "Use at least 8 characters for the password" },
         { true, false, "ada@example.com", "8 chars!", Action::signUp, "" },
         { true, false, "ada@example.com", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9")), Action::none,
-          "Use at least 8 characters for the password" },                               // 14 bytes, but 7 characters
+          "Use at least 8 characters for the password" },  // 14 bytes, but 7 characters
     };
 
     for (const auto& c : cases)

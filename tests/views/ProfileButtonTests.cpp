@@ -10,7 +10,12 @@ namespace
 {
 TEST (ProfileAvatar, InitialsFromTheFirstTwoWordsElseTheEmail)
 {
-    struct Case { const char* name; const char* email; const char* initials; };
+    struct Case
+    {
+        const char* name;
+        const char* email;
+        const char* initials;
+    };
     const Case cases[] = {
         { "Ada Lovelace", "ada@example.com", "AL" },
         { "  ada   king lovelace ", "ada@example.com", "AK" },
@@ -55,7 +60,16 @@ TEST (ProfileButtonRendering, SignedOutSignedInAndShownStates)
     juce::Graphics g (sheet);
     g.fillAll (Palette::white);
 
-    struct Case { const char* text; const char* name; const char* email; bool on; bool over; int x; int y; };
+    struct Case
+    {
+        const char* text;
+        const char* name;
+        const char* email;
+        bool on;
+        bool over;
+        int x;
+        int y;
+    };
     const Case cases[] = {
         { "SIGN IN", "", "", false, false, 20, 20 },
         { "SIGN IN", "", "", false, true, 160, 20 },

@@ -25,12 +25,18 @@ juce::Rectangle<Value> onPage (juce::Rectangle<Value> part, juce::Rectangle<int>
 
 TEST (ProfileLayoutColumns, LeftColumnIsClampedAndTheRightOneNeverNarrowerThan220)
 {
-    struct Case { int width; int left; float rightX; float rightWidth; };
+    struct Case
+    {
+        int width;
+        int left;
+        float rightX;
+        float rightWidth;
+    };
     const Case cases[] = {
         { 1231, 714, 750.0f, 481.0f },
-        { 500, 380, 416.0f, 220.0f },    // narrow: the right column runs past the page edge
+        { 500, 380, 416.0f, 220.0f },  // narrow: the right column runs past the page edge
         { 2000, 800, 836.0f, 1164.0f },
-        { 1215, 705, 741.0f, 474.0f },   // an odd left edge for the right column
+        { 1215, 705, 741.0f, 474.0f },  // an odd left edge for the right column
     };
 
     for (const auto& c : cases)
@@ -47,7 +53,12 @@ TEST (ProfileLayoutColumns, LeftColumnIsClampedAndTheRightOneNeverNarrowerThan22
 
 TEST (ProfileLayoutForm, FieldsStackForTheModeAndTheMessageBoxOpensOnlyWithAMessage)
 {
-    struct Case { bool create; bool tester; int fields; };
+    struct Case
+    {
+        bool create;
+        bool tester;
+        int fields;
+    };
     for (const auto& c : { Case { false, true, 2 }, Case { true, false, 3 }, Case { true, true, 4 } })
     {
         auto input = signedOutPage (1231);
@@ -132,7 +143,7 @@ TEST (ProfileLayoutCredits, PacksFormOneRowWhenEachGets200ElseAColumn)
     input.packCount = 3;
     input.creditsNoteHeight = 40.0f;
 
-    const auto wide = ProfileLayout::compute (input);   // inner width 670: 223 each
+    const auto wide = ProfileLayout::compute (input);  // inner width 670: 223 each
     const auto& packs = wide.credits.packButtons;
     ASSERT_EQ (packs.size(), 3u);
     EXPECT_EQ (packs[0].getY(), packs[2].getY());
@@ -143,7 +154,7 @@ TEST (ProfileLayoutCredits, PacksFormOneRowWhenEachGets200ElseAColumn)
     EXPECT_TRUE (wide.account.emailField.isEmpty());
     EXPECT_FALSE (wide.account.signOutButton.isEmpty());
 
-    input.width = 600;                                  // inner width 336: 112 each
+    input.width = 600;  // inner width 336: 112 each
     const auto narrow = ProfileLayout::compute (input);
     const auto& column = narrow.credits.packButtons;
     ASSERT_EQ (column.size(), 3u);
@@ -185,15 +196,13 @@ TEST (ProfileLayoutSections, EachSectionSitsOnEvenPixelsAroundAllItsParts)
         const auto layout = ProfileLayout::compute (input);
         const auto name = juce::String (input.width) + (input.signedIn ? " signed in" : " signed out");
 
-        const auto expectInside = [&] (juce::Rectangle<int> bounds, auto part, const char* what)
-        {
+        const auto expectInside = [&] (juce::Rectangle<int> bounds, auto part, const char* what) {
             if (part.isEmpty())
                 return;
             const auto local = juce::Rectangle<int> (bounds.getWidth(), bounds.getHeight()).toType<float>();
             EXPECT_TRUE (local.contains (part.template toType<float>())) << name << ": " << what;
         };
-        const auto expectEvenCorner = [&] (juce::Rectangle<int> bounds, const char* what)
-        {
+        const auto expectEvenCorner = [&] (juce::Rectangle<int> bounds, const char* what) {
             EXPECT_EQ (bounds.getX() % 2, 0) << name << ": " << what;
             EXPECT_EQ (bounds.getY() % 2, 0) << name << ": " << what;
             EXPECT_LE (bounds.getBottom(), layout.height) << name << ": " << what;
@@ -243,7 +252,11 @@ TEST (ProfileLayoutSections, EachSectionSitsOnEvenPixelsAroundAllItsParts)
 
 TEST (ProfileLayoutSections, BoundsAroundStartOnEvenPixelsSoHalfPixelTextsRoundAsOnThePage)
 {
-    struct Case { juce::Rectangle<float> area; juce::Rectangle<int> bounds; };
+    struct Case
+    {
+        juce::Rectangle<float> area;
+        juce::Rectangle<int> bounds;
+    };
     const Case cases[] = {
         { { 0.0f, 0.0f, 714.0f, 301.5f }, { 0, 0, 714, 302 } },
         { { 619.5f, 531.25f, 301.75f, 52.0f }, { 618, 530, 304, 54 } },

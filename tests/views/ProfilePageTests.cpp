@@ -161,8 +161,9 @@ TEST (ProfileForm, ReturnSubmitsAndBusyOrErrorsSendNothing)
     page.layOutForWidth (1000);
     juce::StringArray signIns, signUps;
     page.onSignIn = [&] (const juce::String& email, const juce::String& password) { signIns.add (email + "|" + password); };
-    page.onSignUp = [&] (const juce::String& name, const juce::String& email, const juce::String& password, const juce::String& code)
-    { signUps.add (name + "|" + email + "|" + password + "|" + code); };
+    page.onSignUp = [&] (const juce::String& name, const juce::String& email, const juce::String& password, const juce::String& code) {
+        signUps.add (name + "|" + email + "|" + password + "|" + code);
+    };
 
     field (page, "email")->setText (" ada@example.com ");
     field (page, "password")->setText ("short");
@@ -237,8 +238,7 @@ TEST (ProfileProducts, HoverLightsOnlyTheRowUnderTheMouse)
 
     const auto rows = allOf<ProfileProductRow> (page);
     ASSERT_EQ (rows.size(), 3u);
-    const auto litRows = [&]
-    {
+    const auto litRows = [&] {
         std::vector<bool> lit;
         for (auto* row : rows)
             lit.push_back (isLit (*row));
@@ -261,8 +261,7 @@ TEST (ProfileProducts, RowsAreMadeAnewOnlyWhenTheProductsChange)
     ProfilePage page;
     page.setVisible (true);
     juce::StringArray iconsMade;
-    page.onMakeIcon = [&] (const Catalog::Product& made) -> std::unique_ptr<juce::Drawable>
-    {
+    page.onMakeIcon = [&] (const Catalog::Product& made) -> std::unique_ptr<juce::Drawable> {
         iconsMade.add (made.id);
         return std::make_unique<juce::DrawableRectangle>();
     };

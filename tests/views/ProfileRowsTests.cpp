@@ -60,7 +60,8 @@ TEST (ProfileComputerRows, CatalogShopAndVersionValues)
     EXPECT_EQ (ProfileRows::catalogValue (true, false, "/home/me/build/_hub/catalog.json"),
                "this PC (the developer's: everything installs)");
     EXPECT_EQ (ProfileRows::catalogValue (true, true, "https://www.vornaudio.example/hub/catalog.json"),
-               "this PC (the developer's: everything installs)") << "a developer catalog says so even when signed";
+               "this PC (the developer's: everything installs)")
+        << "a developer catalog says so even when signed";
     EXPECT_EQ (ProfileRows::catalogValue (false, false, "https://www.vornaudio.example/hub/catalog.json"), "unsigned");
     EXPECT_EQ (ProfileRows::catalogValue (false, true, "http://127.0.0.1:8123/hub/catalog.json"), "127.0.0.1, signed");
     EXPECT_EQ (ProfileRows::catalogValue (false, true, "/srv/catalog.json"), "a file on this computer, signed");
@@ -75,7 +76,13 @@ TEST (ProfileProductEntries, StatusLineAndColourFollowWhatIsInstalled)
     const auto plugin = product ("poly", "Corvale", "1.2.0");
     const auto noFamily = product ("lone", "", "2.0.0");
 
-    struct Case { Catalog::Product product; InstalledProduct installed; juce::String text; juce::Colour colour; };
+    struct Case
+    {
+        Catalog::Product product;
+        InstalledProduct installed;
+        juce::String text;
+        juce::Colour colour;
+    };
     const Case cases[] = {
         { plugin, {}, "Corvale " + dot + " version 1.2.0", Palette::muted },
         { noFamily, {}, " " + dot + " version 2.0.0", Palette::muted },

@@ -55,8 +55,8 @@ struct DemoProduct
     juce::String version;
     bool isFree = false;
     bool isNew = false;
-    double price = 0.0;    // written for products that aren't free
-    juce::String access;   // "soon", "testers" or empty
+    double price = 0.0;   // written for products that aren't free
+    juce::String access;  // "soon", "testers" or empty
     juce::String tagline;
     juce::String description;
     juce::StringArray features;

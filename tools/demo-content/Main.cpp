@@ -13,32 +13,32 @@
 
 namespace
 {
-    juce::int64 folderBytes (const juce::File& folder)
-    {
-        juce::int64 total = 0;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-            total += entry.getFileSize();
-        return total;
-    }
+juce::int64 folderBytes (const juce::File& folder)
+{
+    juce::int64 total = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        total += entry.getFileSize();
+    return total;
+}
 
-    /** The word after option ("--site DIR"), or empty. */
-    juce::String optionValue (const juce::StringArray& arguments, const char* option)
-    {
-        const auto index = arguments.indexOf (option);
-        return index >= 0 ? arguments[index + 1] : juce::String();
-    }
+/** The word after option ("--site DIR"), or empty. */
+juce::String optionValue (const juce::StringArray& arguments, const char* option)
+{
+    const auto index = arguments.indexOf (option);
+    return index >= 0 ? arguments[index + 1] : juce::String();
+}
 
-    juce::File fileOption (const juce::StringArray& arguments, const char* option)
-    {
-        const auto value = optionValue (arguments, option);
-        return value.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (value);
-    }
+juce::File fileOption (const juce::StringArray& arguments, const char* option)
+{
+    const auto value = optionValue (arguments, option);
+    return value.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile (value);
+}
 
-    int fail (const juce::String& message)
-    {
-        std::cerr << "vorn-demo-content: " << message << std::endl;
-        return 1;
-    }
+int fail (const juce::String& message)
+{
+    std::cerr << "vorn-demo-content: " << message << std::endl;
+    return 1;
+}
 }
 
 int main (int argc, char* argv[])
@@ -78,7 +78,8 @@ int main (int argc, char* argv[])
 
     if (! key.existsAsFile())
         std::cout << "demo content: no signing key, so the web catalog is unsigned "
-                     "(configure with -DVORN_HUB_DEV_KEY=ON to sign it)" << std::endl;
+                     "(configure with -DVORN_HUB_DEV_KEY=ON to sign it)"
+                  << std::endl;
 
     std::cout << "demo content: " << folderBytes (options.siteFolder.getChildFile ("hub")) / 1024 << " KB web copy, "
               << folderBytes (options.developerFolder) / 1024 << " KB developer copy, "

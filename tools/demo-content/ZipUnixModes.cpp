@@ -2,27 +2,27 @@
 
 namespace
 {
-    constexpr juce::uint32 endOfDirectorySignature = 0x06054b50;
-    constexpr juce::uint32 directoryEntrySignature = 0x02014b50;
-    constexpr size_t endOfDirectorySize = 22;
-    constexpr size_t directoryEntrySize = 46;
-    constexpr int regularFileType = 0100000;
-    constexpr juce::uint16 madeByUnix = 3 << 8;
+constexpr juce::uint32 endOfDirectorySignature = 0x06054b50;
+constexpr juce::uint32 directoryEntrySignature = 0x02014b50;
+constexpr size_t endOfDirectorySize = 22;
+constexpr size_t directoryEntrySize = 46;
+constexpr int regularFileType = 0100000;
+constexpr juce::uint16 madeByUnix = 3 << 8;
 
-    juce::uint16 read16 (const juce::uint8* at) { return juce::ByteOrder::littleEndianShort (at); }
-    juce::uint32 read32 (const juce::uint8* at) { return juce::ByteOrder::littleEndianInt (at); }
+juce::uint16 read16 (const juce::uint8* at) { return juce::ByteOrder::littleEndianShort (at); }
+juce::uint32 read32 (const juce::uint8* at) { return juce::ByteOrder::littleEndianInt (at); }
 
-    void write16 (juce::uint8* at, juce::uint16 value)
-    {
-        at[0] = (juce::uint8) value;
-        at[1] = (juce::uint8) (value >> 8);
-    }
+void write16 (juce::uint8* at, juce::uint16 value)
+{
+    at[0] = (juce::uint8) value;
+    at[1] = (juce::uint8) (value >> 8);
+}
 
-    void write32 (juce::uint8* at, juce::uint32 value)
-    {
-        write16 (at, (juce::uint16) value);
-        write16 (at + 2, (juce::uint16) (value >> 16));
-    }
+void write32 (juce::uint8* at, juce::uint32 value)
+{
+    write16 (at, (juce::uint16) value);
+    write16 (at + 2, (juce::uint16) (value >> 16));
+}
 }
 
 juce::String setZipUnixModes (juce::MemoryBlock& zip, const std::function<int (const juce::String&)>& modeForEntry)

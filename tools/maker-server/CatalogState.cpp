@@ -4,56 +4,56 @@
 
 namespace
 {
-    juce::String signatureFor (const CatalogSigner& signer, const std::string& bytes, CatalogState::SignatureMode mode)
+juce::String signatureFor (const CatalogSigner& signer, const std::string& bytes, CatalogState::SignatureMode mode)
+{
+    using Mode = CatalogState::SignatureMode;
+
+    if (mode == Mode::forged)
     {
-        using Mode = CatalogState::SignatureMode;
-
-        if (mode == Mode::forged)
-        {
-            // Signed by the right key, but over different bytes: only a real check notices.
-            const auto altered = bytes + "\n";
-            return signer.sign (altered.data(), altered.size());
-        }
-
-        auto signature = signer.sign (bytes.data(), bytes.size());
-        if (mode == Mode::urlSafe)
-            return signature.replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("=");
-        if (mode == Mode::trailingNewline)
-            return signature + "\n";
-        return signature;
+        // Signed by the right key, but over different bytes: only a real check notices.
+        const auto altered = bytes + "\n";
+        return signer.sign (altered.data(), altered.size());
     }
 
-    juce::DynamicObject* findProductObject (const juce::var& document, const juce::String& productId)
+    auto signature = signer.sign (bytes.data(), bytes.size());
+    if (mode == Mode::urlSafe)
+        return signature.replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("=");
+    if (mode == Mode::trailingNewline)
+        return signature + "\n";
+    return signature;
+}
+
+juce::DynamicObject* findProductObject (const juce::var& document, const juce::String& productId)
+{
+    if (auto* products = document.getProperty ("products", {}).getArray())
+        for (auto& product : *products)
+            if (auto* object = product.getDynamicObject(); object != nullptr && object->getProperty ("id").toString() == productId)
+                return object;
+    return nullptr;
+}
+
+void setPackages (juce::DynamicObject& product, const CatalogState::PackageRecord& package)
+{
+    auto packages = product.getProperty ("packages");
+    if (packages.getDynamicObject() == nullptr)
     {
-        if (auto* products = document.getProperty ("products", {}).getArray())
-            for (auto& product : *products)
-                if (auto* object = product.getDynamicObject(); object != nullptr && object->getProperty ("id").toString() == productId)
-                    return object;
-        return nullptr;
+        packages = juce::var (new juce::DynamicObject());
+        product.setProperty ("packages", packages);
     }
 
-    void setPackages (juce::DynamicObject& product, const CatalogState::PackageRecord& package)
+    for (const auto* system : { "linux", "windows" })
     {
-        auto packages = product.getProperty ("packages");
-        if (packages.getDynamicObject() == nullptr)
-        {
-            packages = juce::var (new juce::DynamicObject());
-            product.setProperty ("packages", packages);
-        }
-
-        for (const auto* system : { "linux", "windows" })
-        {
-            // A Windows entry is rewritten only when the catalog had one: a published zip
-            // serves both systems, like the demo's.
-            if (juce::String (system) == "windows" && ! packages.hasProperty (system))
-                continue;
-            auto* record = new juce::DynamicObject();
-            record->setProperty ("url", package.url);
-            record->setProperty ("sha256", package.sha256);
-            record->setProperty ("size", package.size);
-            packages.getDynamicObject()->setProperty (system, juce::var (record));
-        }
+        // A Windows entry is rewritten only when the catalog had one: a published zip
+        // serves both systems, like the demo's.
+        if (juce::String (system) == "windows" && ! packages.hasProperty (system))
+            continue;
+        auto* record = new juce::DynamicObject();
+        record->setProperty ("url", package.url);
+        record->setProperty ("sha256", package.sha256);
+        record->setProperty ("size", package.size);
+        packages.getDynamicObject()->setProperty (system, juce::var (record));
     }
+}
 }
 
 CatalogState::CatalogState (const CatalogSigner& signerToUse)

@@ -65,9 +65,9 @@ private:
     const CatalogSigner& signer;
 
     mutable std::mutex lock;
-    juce::var document;                        // the parsed catalog, edited by publishing
-    std::string catalogBytes;                  // what the document is served as
-    std::unique_ptr<std::string> replacement;  // a test's stand-in bytes, when set
+    juce::var document;                                     // the parsed catalog, edited by publishing
+    std::string catalogBytes;                               // what the document is served as
+    std::unique_ptr<std::string> replacement;               // a test's stand-in bytes, when set
     std::map<juce::String, PackageRecord> standInPackages;  // product id to the record served until reset
     SignatureMode signatureMode = SignatureMode::standard;
     std::shared_ptr<const Snapshot> snapshot;

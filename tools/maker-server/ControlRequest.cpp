@@ -2,64 +2,64 @@
 
 namespace
 {
-    ControlRequest failed (const juce::String& error)
-    {
-        ControlRequest request;
-        request.error = error;
+ControlRequest failed (const juce::String& error)
+{
+    ControlRequest request;
+    request.error = error;
+    return request;
+}
+
+bool readPath (const juce::var& body, ControlRequest& request)
+{
+    request.path = body.getProperty ("path", {}).toString();
+    if (request.path.startsWithChar ('/'))
+        return true;
+    request.error = "\"path\" must be a path beginning with \"/\"";
+    return false;
+}
+
+ControlRequest parseFault (const juce::String& name, const juce::var& body)
+{
+    ControlRequest request;
+    request.action = ControlRequest::Action::setFault;
+    if (! readPath (body, request))
         return request;
-    }
 
-    bool readPath (const juce::var& body, ControlRequest& request)
+    auto& fault = request.fault;
+    if (name == "status")
     {
-        request.path = body.getProperty ("path", {}).toString();
-        if (request.path.startsWithChar ('/'))
-            return true;
-        request.error = "\"path\" must be a path beginning with \"/\"";
-        return false;
+        fault.kind = Fault::Kind::status;
+        fault.status = (int) body.getProperty ("status", 0);
+        if (fault.status < 100 || fault.status > 599)
+            request.error = "\"status\" must be an HTTP status from 100 to 599";
     }
-
-    ControlRequest parseFault (const juce::String& name, const juce::var& body)
+    else if (name == "stall")
     {
-        ControlRequest request;
-        request.action = ControlRequest::Action::setFault;
-        if (! readPath (body, request))
-            return request;
-
-        auto& fault = request.fault;
-        if (name == "status")
-        {
-            fault.kind = Fault::Kind::status;
-            fault.status = (int) body.getProperty ("status", 0);
-            if (fault.status < 100 || fault.status > 599)
-                request.error = "\"status\" must be an HTTP status from 100 to 599";
-        }
-        else if (name == "stall")
-        {
-            fault.kind = Fault::Kind::stall;
-            fault.seconds = (int) body.getProperty ("seconds", FaultSwitches::longestStallSeconds);
-            if (fault.seconds < 1 || fault.seconds > FaultSwitches::longestStallSeconds)
-                request.error = "\"seconds\" must be from 1 to " + juce::String (FaultSwitches::longestStallSeconds);
-        }
-        else if (name == "drop")
-        {
-            fault.kind = Fault::Kind::drop;
-        }
-        else if (body.hasProperty ("hops"))
-        {
-            fault.kind = Fault::Kind::redirectChain;
-            fault.hops = (int) body.getProperty ("hops", 0);
-            if (fault.hops < 1 || fault.hops > 50)
-                request.error = "\"hops\" must be from 1 to 50";
-        }
-        else
-        {
-            fault.kind = Fault::Kind::redirect;
-            fault.target = body.getProperty ("to", {}).toString();
-            if (fault.target.isEmpty() || fault.target.containsAnyOf ("\r\n"))
-                request.error = "\"to\" must name where to redirect, or \"hops\" how many redirects to chain";
-        }
-        return request;
+        fault.kind = Fault::Kind::stall;
+        fault.seconds = (int) body.getProperty ("seconds", FaultSwitches::longestStallSeconds);
+        if (fault.seconds < 1 || fault.seconds > FaultSwitches::longestStallSeconds)
+            request.error = "\"seconds\" must be from 1 to " + juce::String (FaultSwitches::longestStallSeconds);
     }
+    else if (name == "drop")
+    {
+        fault.kind = Fault::Kind::drop;
+    }
+    else if (body.hasProperty ("hops"))
+    {
+        fault.kind = Fault::Kind::redirectChain;
+        fault.hops = (int) body.getProperty ("hops", 0);
+        if (fault.hops < 1 || fault.hops > 50)
+            request.error = "\"hops\" must be from 1 to 50";
+    }
+    else
+    {
+        fault.kind = Fault::Kind::redirect;
+        fault.target = body.getProperty ("to", {}).toString();
+        if (fault.target.isEmpty() || fault.target.containsAnyOf ("\r\n"))
+            request.error = "\"to\" must name where to redirect, or \"hops\" how many redirects to chain";
+    }
+    return request;
+}
 }
 
 ControlRequest ControlRequest::parse (const juce::String& name, const juce::String& bodyText)
@@ -104,11 +104,16 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
     {
         request.action = Action::setSignatureMode;
         const auto mode = body.getProperty ("mode", {}).toString();
-        if (mode == "standard")     request.signatureMode = CatalogState::SignatureMode::standard;
-        else if (mode == "forged")  request.signatureMode = CatalogState::SignatureMode::forged;
-        else if (mode == "urlsafe") request.signatureMode = CatalogState::SignatureMode::urlSafe;
-        else if (mode == "newline") request.signatureMode = CatalogState::SignatureMode::trailingNewline;
-        else request.error = "\"mode\" must be \"standard\", \"forged\", \"urlsafe\" or \"newline\"";
+        if (mode == "standard")
+            request.signatureMode = CatalogState::SignatureMode::standard;
+        else if (mode == "forged")
+            request.signatureMode = CatalogState::SignatureMode::forged;
+        else if (mode == "urlsafe")
+            request.signatureMode = CatalogState::SignatureMode::urlSafe;
+        else if (mode == "newline")
+            request.signatureMode = CatalogState::SignatureMode::trailingNewline;
+        else
+            request.error = "\"mode\" must be \"standard\", \"forged\", \"urlsafe\" or \"newline\"";
     }
     else if (name == "publish")
     {

@@ -12,11 +12,11 @@ struct Fault
     enum class Kind
     {
         none,
-        status,         // answer with `status` and a short text
-        stall,          // say nothing for up to `seconds`, or until cleared, then answer normally
-        drop,           // announce the whole length, send about half, close the connection
-        redirect,       // 302 to `target`
-        redirectChain   // 302 through `hops` redirects before the content
+        status,        // answer with `status` and a short text
+        stall,         // say nothing for up to `seconds`, or until cleared, then answer normally
+        drop,          // announce the whole length, send about half, close the connection
+        redirect,      // 302 to `target`
+        redirectChain  // 302 through `hops` redirects before the content
     };
 
     Kind kind = Kind::none;

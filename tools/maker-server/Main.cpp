@@ -13,20 +13,20 @@
 
 namespace
 {
-    juce::String optionValue (const juce::StringArray& arguments, const char* option)
-    {
-        const auto index = arguments.indexOf (option);
-        return index >= 0 ? arguments[index + 1] : juce::String();
-    }
+juce::String optionValue (const juce::StringArray& arguments, const char* option)
+{
+    const auto index = arguments.indexOf (option);
+    return index >= 0 ? arguments[index + 1] : juce::String();
+}
 
-    sigset_t terminationSignals()
-    {
-        sigset_t signals;
-        sigemptyset (&signals);
-        sigaddset (&signals, SIGTERM);
-        sigaddset (&signals, SIGINT);
-        return signals;
-    }
+sigset_t terminationSignals()
+{
+    sigset_t signals;
+    sigemptyset (&signals);
+    sigaddset (&signals, SIGTERM);
+    sigaddset (&signals, SIGINT);
+    return signals;
+}
 }
 
 int main (int argc, char* argv[])
@@ -62,8 +62,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::thread signalWaiter ([&server, signals]
-    {
+    std::thread signalWaiter ([&server, signals] {
         int received = 0;
         sigwait (&signals, &received);
         server.stop();

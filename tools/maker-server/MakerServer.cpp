@@ -12,74 +12,72 @@
 
 namespace
 {
-    constexpr size_t chunkSize = 64 * 1024;
-    constexpr const char* hopsPrefix = "/hops/";
+constexpr size_t chunkSize = 64 * 1024;
+constexpr const char* hopsPrefix = "/hops/";
 
-    // Stalled requests each hold a thread, and the control requests that end them must
-    // still get one.
-    constexpr size_t requestThreads = 64;
+// Stalled requests each hold a thread, and the control requests that end them must
+// still get one.
+constexpr size_t requestThreads = 64;
 
-    void reply (httplib::Response& response, int status, const juce::var& json)
+void reply (httplib::Response& response, int status, const juce::var& json)
+{
+    response.status = status;
+    response.set_content (juce::JSON::toString (json, true).toStdString() + "\n", "application/json");
+}
+
+void replyError (httplib::Response& response, int status, const juce::String& error)
+{
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("error", error);
+    reply (response, status, juce::var (json));
+}
+
+bool isLoopback (const std::string& address)
+{
+    return address.rfind ("127.", 0) == 0 || address == "::1" || address.rfind ("::ffff:127.", 0) == 0;
+}
+
+/** Serves bytes from memory; when cut short, announces them all and sends about half.
+    The reply shares ownership of the bytes, so a change meanwhile can't free them. */
+void serveBytes (httplib::Response& response, std::shared_ptr<const std::string> bytes,
+                 const std::string& contentType, bool shouldDropHalfway)
+{
+    if (! shouldDropHalfway)
     {
-        response.status = status;
-        response.set_content (juce::JSON::toString (json, true).toStdString() + "\n", "application/json");
+        response.set_content (*bytes, contentType);
+        return;
     }
 
-    void replyError (httplib::Response& response, int status, const juce::String& error)
-    {
-        auto* json = new juce::DynamicObject();
-        json->setProperty ("error", error);
-        reply (response, status, juce::var (json));
-    }
+    const auto cutOff = bytes->size() / 2;
+    response.set_content_provider (bytes->size(), contentType,
+                                   [bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink) {
+                                       if (offset >= cutOff)
+                                           return false;  // closes the connection before the announced end
+                                       return sink.write (bytes->data() + offset, std::min (length, cutOff - offset));
+                                   });
+}
 
-    bool isLoopback (const std::string& address)
-    {
-        return address.rfind ("127.", 0) == 0 || address == "::1" || address.rfind ("::ffff:127.", 0) == 0;
-    }
+/** Streams a file in chunks, so a large package never sits in memory whole. */
+bool serveFile (httplib::Response& response, const juce::File& file, bool shouldDropHalfway)
+{
+    auto stream = std::make_shared<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+        return false;
 
-    /** Serves bytes from memory; when cut short, announces them all and sends about half.
-        The reply shares ownership of the bytes, so a change meanwhile can't free them. */
-    void serveBytes (httplib::Response& response, std::shared_ptr<const std::string> bytes,
-                     const std::string& contentType, bool shouldDropHalfway)
-    {
-        if (! shouldDropHalfway)
-        {
-            response.set_content (*bytes, contentType);
-            return;
-        }
+    const auto size = (size_t) stream->getTotalLength();
+    const auto cutOff = shouldDropHalfway ? size / 2 : size;
+    auto buffer = std::make_shared<juce::HeapBlock<char>> (chunkSize);
 
-        const auto cutOff = bytes->size() / 2;
-        response.set_content_provider (bytes->size(), contentType,
-                                       [bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
-        {
-            if (offset >= cutOff)
-                return false;  // closes the connection before the announced end
-            return sink.write (bytes->data() + offset, std::min (length, cutOff - offset));
-        });
-    }
-
-    /** Streams a file in chunks, so a large package never sits in memory whole. */
-    bool serveFile (httplib::Response& response, const juce::File& file, bool shouldDropHalfway)
-    {
-        auto stream = std::make_shared<juce::FileInputStream> (file);
-        if (! stream->openedOk())
-            return false;
-
-        const auto size = (size_t) stream->getTotalLength();
-        const auto cutOff = shouldDropHalfway ? size / 2 : size;
-        auto buffer = std::make_shared<juce::HeapBlock<char>> (chunkSize);
-
-        response.set_content_provider (size, SiteFiles::contentTypeFor (file).toStdString(),
-                                       [stream, buffer, cutOff] (size_t offset, size_t length, httplib::DataSink& sink)
-        {
-            if (offset >= cutOff || ! stream->setPosition ((juce::int64) offset))
-                return false;
-            const auto wanted = std::min ({ length, chunkSize, cutOff - offset });
-            const auto read = stream->read (buffer->get(), (int) wanted);
-            return read > 0 && sink.write (buffer->get(), (size_t) read);
-        });
-        return true;
-    }
+    response.set_content_provider (size, SiteFiles::contentTypeFor (file).toStdString(),
+                                   [stream, buffer, cutOff] (size_t offset, size_t length, httplib::DataSink& sink) {
+                                       if (offset >= cutOff || ! stream->setPosition ((juce::int64) offset))
+                                           return false;
+                                       const auto wanted = std::min ({ length, chunkSize, cutOff - offset });
+                                       const auto read = stream->read (buffer->get(), (int) wanted);
+                                       return read > 0 && sink.write (buffer->get(), (size_t) read);
+                                   });
+    return true;
+}
 }
 
 MakerServer::MakerServer (const Options& optionsToUse)
@@ -221,9 +219,9 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
 
     switch (parsed.action)
     {
-        case ControlRequest::Action::setFault:         faults.set (parsed.path, parsed.fault); break;
-        case ControlRequest::Action::clearFault:       faults.clear (parsed.path); break;
-        case ControlRequest::Action::replaceCatalog:   catalog.replaceWith (parsed.catalogBytes); break;
+        case ControlRequest::Action::setFault: faults.set (parsed.path, parsed.fault); break;
+        case ControlRequest::Action::clearFault: faults.clear (parsed.path); break;
+        case ControlRequest::Action::replaceCatalog: catalog.replaceWith (parsed.catalogBytes); break;
         case ControlRequest::Action::setSignatureMode: catalog.setSignatureMode (parsed.signatureMode); break;
         case ControlRequest::Action::reset:
             faults.clearAll();

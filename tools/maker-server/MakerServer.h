@@ -9,9 +9,9 @@
 
 namespace httplib
 {
-    class Server;
-    struct Request;
-    struct Response;
+class Server;
+struct Request;
+struct Response;
 }
 
 /** The catalog half of the maker's web server: the catalog and its signature (held in memory
@@ -25,7 +25,7 @@ public:
         juce::File root;        // the site: <root>/hub/catalog.json and what it refers to
         juce::File signingKey;  // PEM private key the catalog is signed with
         juce::String host { "127.0.0.1" };
-        int port = 0;           // 0 picks a free port
+        int port = 0;  // 0 picks a free port
     };
 
     explicit MakerServer (const Options& options);

@@ -4,31 +4,31 @@
 
 namespace
 {
-    juce::String text (const juce::var& object, const char* name)
-    {
-        return object.getProperty (name, {}).toString();
-    }
+juce::String text (const juce::var& object, const char* name)
+{
+    return object.getProperty (name, {}).toString();
+}
 
-    /** An application's package carries a real program: take it from the current package. */
-    juce::String readCurrentProgram (const juce::var& product, const juce::File& hubFolder, juce::MemoryBlock& program)
-    {
-        const auto reference = text (product.getProperty ("packages", {}).getProperty ("linux", {}), "url");
-        const auto app = product.getProperty ("app", {});
-        const auto entryName = text (app, "folder") + "/" + text (app, "linuxExe");
+/** An application's package carries a real program: take it from the current package. */
+juce::String readCurrentProgram (const juce::var& product, const juce::File& hubFolder, juce::MemoryBlock& program)
+{
+    const auto reference = text (product.getProperty ("packages", {}).getProperty ("linux", {}), "url");
+    const auto app = product.getProperty ("app", {});
+    const auto entryName = text (app, "folder") + "/" + text (app, "linuxExe");
 
-        if (reference.isEmpty() || reference.contains (":") || juce::File::isAbsolutePath (reference))
-            return "The current package of " + text (product, "name") + " isn't a file of this site";
+    if (reference.isEmpty() || reference.contains (":") || juce::File::isAbsolutePath (reference))
+        return "The current package of " + text (product, "name") + " isn't a file of this site";
 
-        juce::ZipFile zip (hubFolder.getChildFile (reference));
-        const auto* entry = zip.getEntry (entryName);
-        std::unique_ptr<juce::InputStream> stream (entry != nullptr ? zip.createStreamForEntry (*entry) : nullptr);
-        if (stream == nullptr)
-            return "The current package of " + text (product, "name") + " has no " + entryName;
+    juce::ZipFile zip (hubFolder.getChildFile (reference));
+    const auto* entry = zip.getEntry (entryName);
+    std::unique_ptr<juce::InputStream> stream (entry != nullptr ? zip.createStreamForEntry (*entry) : nullptr);
+    if (stream == nullptr)
+        return "The current package of " + text (product, "name") + " has no " + entryName;
 
-        program.reset();
-        stream->readIntoMemoryBlock (program);
-        return {};
-    }
+    program.reset();
+    stream->readIntoMemoryBlock (program);
+    return {};
+}
 }
 
 bool isSafeFileNamePart (const juce::String& text)

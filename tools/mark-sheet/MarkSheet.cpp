@@ -17,83 +17,83 @@
 
 namespace
 {
-    const juce::Colour canvas { 0xFFF5F5F7 }, white { 0xFFFFFFFF }, ink { 0xFF1D1D1F },
-        muted { 0xFF737378 }, line { 0xFFE3E3E8 }, nightInk { 0xFF0B0A12 }, accent { 0xFF6B4EF6 },
-        amber { 0xFFB9811D }, hot { 0xFFE8366F }, blue { 0xFF2B86D6 };
+const juce::Colour canvas { 0xFFF5F5F7 }, white { 0xFFFFFFFF }, ink { 0xFF1D1D1F },
+    muted { 0xFF737378 }, line { 0xFFE3E3E8 }, nightInk { 0xFF0B0A12 }, accent { 0xFF6B4EF6 },
+    amber { 0xFFB9811D }, hot { 0xFFE8366F }, blue { 0xFF2B86D6 };
 
-    constexpr int margin = 32, labelWidth = 150, cellWidth = 124, rowHeight = 150, bigSize = 96;
-    constexpr int maxPerRow = 5, smallColumnWidth = 48, darkSize = 96;
+constexpr int margin = 32, labelWidth = 150, cellWidth = 124, rowHeight = 150, bigSize = 96;
+constexpr int maxPerRow = 5, smallColumnWidth = 48, darkSize = 96;
 
-    struct Row
+struct Row
+{
+    juce::String label;
+    juce::StringArray marks;  // without ".svg"
+    juce::Colour tint;
+};
+
+juce::Colour tintFor (const juce::String& family)
+{
+    if (family == "corvale" || family == "marlow" || family == "sable") return amber;
+    if (family == "lumen") return hot;
+    if (family == "elvarin") return accent;
+    if (family == "") return nightInk;
+    return blue;
+}
+
+/** The rows: "tev" first, then one per "family-…" mark with the marks that start with
+    the family's word (the Studio goes with Elvarin), then anything left over. */
+std::vector<Row> arrangeRows (juce::StringArray names)
+{
+    std::vector<Row> rows;
+    const auto take = [&names] (const juce::String& name) { return names.removeString (name), name; };
+
+    if (names.contains ("tev"))
+        rows.push_back ({ "maker", { take ("tev") }, nightInk });
+
+    for (const auto& familyMark : juce::StringArray (names))
     {
-        juce::String label;
-        juce::StringArray marks;  // without ".svg"
-        juce::Colour tint;
-    };
+        if (! familyMark.startsWith ("family-"))
+            continue;
 
-    juce::Colour tintFor (const juce::String& family)
-    {
-        if (family == "corvale" || family == "marlow" || family == "sable") return amber;
-        if (family == "lumen") return hot;
-        if (family == "elvarin") return accent;
-        if (family == "") return nightInk;
-        return blue;
+        const auto family = familyMark.fromFirstOccurrenceOf ("family-", false, false);
+        Row row { family, { take (familyMark) }, tintFor (family) };
+
+        for (const auto& name : juce::StringArray (names))
+            if (name == family || name.startsWith (family + "-") || (family == "elvarin" && name == "studio"))
+                row.marks.add (take (name));
+
+        rows.push_back (row);
     }
 
-    /** The rows: "tev" first, then one per "family-…" mark with the marks that start with
-        the family's word (the Studio goes with Elvarin), then anything left over. */
-    std::vector<Row> arrangeRows (juce::StringArray names)
+    for (int start = 0; start < names.size(); start += maxPerRow)
     {
-        std::vector<Row> rows;
-        const auto take = [&names] (const juce::String& name) { return names.removeString (name), name; };
-
-        if (names.contains ("tev"))
-            rows.push_back ({ "maker", { take ("tev") }, nightInk });
-
-        for (const auto& familyMark : juce::StringArray (names))
-        {
-            if (! familyMark.startsWith ("family-"))
-                continue;
-
-            const auto family = familyMark.fromFirstOccurrenceOf ("family-", false, false);
-            Row row { family, { take (familyMark) }, tintFor (family) };
-
-            for (const auto& name : juce::StringArray (names))
-                if (name == family || name.startsWith (family + "-") || (family == "elvarin" && name == "studio"))
-                    row.marks.add (take (name));
-
-            rows.push_back (row);
-        }
-
-        for (int start = 0; start < names.size(); start += maxPerRow)
-        {
-            Row row { "other", {}, muted };
-            for (int i = start; i < juce::jmin (names.size(), start + maxPerRow); ++i)
-                row.marks.add (names[i]);
-            rows.push_back (row);
-        }
-
-        return rows;
+        Row row { "other", {}, muted };
+        for (int i = start; i < juce::jmin (names.size(), start + maxPerRow); ++i)
+            row.marks.add (names[i]);
+        rows.push_back (row);
     }
 
-    void drawMark (juce::Graphics& g, const juce::String& mark, juce::Rectangle<float> area, float opacity = 1.0f)
-    {
-        if (auto drawable = iconFor (mark))
-            drawable->drawWithin (g, area, juce::RectanglePlacement::centred, opacity);
-        else
-        {
-            g.setColour (juce::Colours::red);
-            g.drawRect (area, 2.0f);
-            g.drawLine ({ area.getTopLeft(), area.getBottomRight() }, 2.0f);
-        }
-    }
+    return rows;
+}
 
-    juce::Font display (float height)
+void drawMark (juce::Graphics& g, const juce::String& mark, juce::Rectangle<float> area, float opacity = 1.0f)
+{
+    if (auto drawable = iconFor (mark))
+        drawable->drawWithin (g, area, juce::RectanglePlacement::centred, opacity);
+    else
     {
-        if (auto typeface = displayTypeface())
-            return juce::Font (juce::FontOptions (typeface).withHeight (height));
-        return juce::Font (juce::FontOptions (height));
+        g.setColour (juce::Colours::red);
+        g.drawRect (area, 2.0f);
+        g.drawLine ({ area.getTopLeft(), area.getBottomRight() }, 2.0f);
     }
+}
+
+juce::Font display (float height)
+{
+    if (auto typeface = displayTypeface())
+        return juce::Font (juce::FontOptions (typeface).withHeight (height));
+    return juce::Font (juce::FontOptions (height));
+}
 }
 
 int main (int argc, char* argv[])
@@ -126,8 +126,8 @@ int main (int argc, char* argv[])
         g.drawText ("VORN AUDIO  MARKS", margin, margin, width - 2 * margin, 40, juce::Justification::centredLeft);
         g.setColour (muted);
         g.setFont (display (13.0f));
-        g.drawText (juce::String (juce::CharPointer_UTF8 ("The quick brown fox jumps over the lazy dog 0123456789 $49.99 \xe2\x80\x9cOK\xe2\x80\x9d")),
-                    margin, margin + 44, width - 2 * margin, 22, juce::Justification::centredLeft);
+        const auto sample = juce::String::fromUTF8 ("The quick brown fox jumps over the lazy dog 0123456789 $49.99 \xe2\x80\x9cOK\xe2\x80\x9d");
+        g.drawText (sample, margin, margin + 44, width - 2 * margin, 22, juce::Justification::centredLeft);
         g.setFont (juce::FontOptions (12.0f));
         g.drawText (juce::String (names.size())
                         + juce::String (juce::CharPointer_UTF8 (" marks  \xc2\xb7  96 px on white  \xc2\xb7  38 and 24 px  \xc2\xb7  "
@@ -153,8 +153,8 @@ int main (int argc, char* argv[])
 
                 g.setColour (white);
                 g.fillRoundedRectangle ((float) x, (float) y + 10, (float) cellWidth - 12, (float) bigSize + 14, 10.0f);
-                drawMark (g, mark, juce::Rectangle<float> ((float) x + (cellWidth - 12 - bigSize) / 2.0f, (float) y + 17,
-                                                           (float) bigSize, (float) bigSize));
+                const auto markX = (float) x + (float) (cellWidth - 12 - bigSize) / 2.0f;
+                drawMark (g, mark, juce::Rectangle<float> (markX, (float) y + 17, (float) bigSize, (float) bigSize));
                 g.setColour (ink);
                 g.setFont (juce::FontOptions (12.0f, juce::Font::bold));
                 g.drawText (mark, x - 4, y + bigSize + 28, cellWidth - 4, 16, juce::Justification::centred);

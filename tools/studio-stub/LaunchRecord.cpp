@@ -5,27 +5,27 @@
 
 namespace
 {
-    bool isQuote (juce::juce_wchar character) { return character == '"' || character == '\''; }
+bool isQuote (juce::juce_wchar character) { return character == '"' || character == '\''; }
 
-    /** The value after option. A value that opens a quote runs on, across arguments that a
-        plain split on spaces may have cut it into, until the quote closes. */
-    juce::String optionValue (const juce::StringArray& arguments, const juce::String& option)
-    {
-        const auto index = arguments.indexOf (option);
-        if (index < 0 || index + 1 >= arguments.size())
-            return {};
+/** The value after option. A value that opens a quote runs on, across arguments that a
+    plain split on spaces may have cut it into, until the quote closes. */
+juce::String optionValue (const juce::StringArray& arguments, const juce::String& option)
+{
+    const auto index = arguments.indexOf (option);
+    if (index < 0 || index + 1 >= arguments.size())
+        return {};
 
-        auto value = arguments[index + 1];
-        if (value.isEmpty() || ! isQuote (value[0]))
-            return value;
+    auto value = arguments[index + 1];
+    if (value.isEmpty() || ! isQuote (value[0]))
+        return value;
 
-        const auto quote = value[0];
-        for (int next = index + 2; (value.length() < 2 || value.getLastCharacter() != quote) && next < arguments.size(); ++next)
-            value << " " << arguments[next];
+    const auto quote = value[0];
+    for (int next = index + 2; (value.length() < 2 || value.getLastCharacter() != quote) && next < arguments.size(); ++next)
+        value << " " << arguments[next];
 
-        value = value.substring (1);
-        return value.getLastCharacter() == quote ? value.dropLastCharacters (1) : value;
-    }
+    value = value.substring (1);
+    return value.getLastCharacter() == quote ? value.dropLastCharacters (1) : value;
+}
 }
 
 LaunchRecord LaunchRecord::fromCommandLine (int argc, const char* const* argv)

@@ -13,66 +13,66 @@
 
 namespace
 {
-    volatile std::sig_atomic_t terminationRequested = 0;
+volatile std::sig_atomic_t terminationRequested = 0;
 
-    void requestTermination (int) { terminationRequested = 1; }
+void requestTermination (int) { terminationRequested = 1; }
 
-    class StudioWindow final : public juce::DocumentWindow
+class StudioWindow final : public juce::DocumentWindow
+{
+public:
+    explicit StudioWindow (const juce::StringArray& arguments)
+        : DocumentWindow ("Elvarin Studio", juce::Colour (0xFF0B0A12), DocumentWindow::allButtons)
     {
-    public:
-        explicit StudioWindow (const juce::StringArray& arguments)
-            : DocumentWindow ("Elvarin Studio", juce::Colour (0xFF0B0A12), DocumentWindow::allButtons)
-        {
-            setUsingNativeTitleBar (true);
-            setContentOwned (new StubComponent (arguments), true);
-            setResizable (true, false);
-            centreWithSize (getWidth(), getHeight());
-            setVisible (true);
-        }
+        setUsingNativeTitleBar (true);
+        setContentOwned (new StubComponent (arguments), true);
+        setResizable (true, false);
+        centreWithSize (getWidth(), getHeight());
+        setVisible (true);
+    }
 
-        void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+    void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
 
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StudioWindow)
-    };
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StudioWindow)
+};
 
-    class StudioStubApplication final : public juce::JUCEApplication,
-                                        private juce::Timer
+class StudioStubApplication final : public juce::JUCEApplication,
+                                    private juce::Timer
+{
+public:
+    const juce::String getApplicationName() override { return "Elvarin Studio"; }
+    const juce::String getApplicationVersion() override { return "1.9.0"; }
+    // No single-instance rule: tests may start several copies at once.
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
     {
-    public:
-        const juce::String getApplicationName() override { return "Elvarin Studio"; }
-        const juce::String getApplicationVersion() override { return "1.9.0"; }
-        // No single-instance rule: tests may start several copies at once.
-        bool moreThanOneInstanceAllowed() override { return true; }
-
-        void initialise (const juce::String&) override
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         {
-            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            {
-                std::cerr << "elvarin-studio: the X display can't be opened" << std::endl;
-                setApplicationReturnValue (1);
-                quit();
-                return;
-            }
-
-            window = std::make_unique<StudioWindow> (getCommandLineParameterArray());
-            // A signal handler may only set a flag; the message thread acts on it.
-            startTimer (100);
+            std::cerr << "elvarin-studio: the X display can't be opened" << std::endl;
+            setApplicationReturnValue (1);
+            quit();
+            return;
         }
 
-        void shutdown() override { window = nullptr; }
+        window = std::make_unique<StudioWindow> (getCommandLineParameterArray());
+        // A signal handler may only set a flag; the message thread acts on it.
+        startTimer (100);
+    }
 
-    private:
-        std::unique_ptr<StudioWindow> window;
+    void shutdown() override { window = nullptr; }
 
-        void timerCallback() override
-        {
-            if (terminationRequested != 0)
-                systemRequestedQuit();
-        }
-    };
+private:
+    std::unique_ptr<StudioWindow> window;
 
-    juce::JUCEApplicationBase* createStudioStub() { return new StudioStubApplication(); }
+    void timerCallback() override
+    {
+        if (terminationRequested != 0)
+            systemRequestedQuit();
+    }
+};
+
+juce::JUCEApplicationBase* createStudioStub() { return new StudioStubApplication(); }
 }
 
 int main (int argc, char* argv[])
