@@ -5,7 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** What the command port needs from the Hub controller beyond its component tree. The
-    port finds buttons, text fields and dialogs by walking the components itself; this
+    port finds buttons, text fields and dialogs by walking the components itself, and the
+    part of the window a button belongs to by the `ScriptContext` its parents name; this
     interface gives it the controller's state and its actions. Every function is called
     on the message thread only.
 */
@@ -19,13 +20,6 @@ public:
 
     /** A fresh copy of the values the state report and the waits read. */
     virtual HubState getHubState() = 0;
-
-    /** The context of the buttons inside `component` when it is one of the views that name
-        one: a product card gives its product id; the Studio card its product's id, or
-        "studio" when it has none; the notice bar "notice"; the product page "page"; the
-        profile page "profile". Empty for every other component (the port then keeps
-        walking up, to "dialog", "header" or "toolbar"). */
-    virtual juce::String getContextName (const juce::Component& component) = 0;
 
     /** The viewports "scroll" may move, in the order it tries them: the grid's, the
         product page's, the profile page's. Hidden ones may be included; none is null. */

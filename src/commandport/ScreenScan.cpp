@@ -1,5 +1,7 @@
 #include "commandport/ScreenScan.h"
 
+#include "views/ScriptContext.h"
+
 namespace
 {
 bool isDialog (const juce::Component& component)
@@ -8,8 +10,8 @@ bool isDialog (const juce::Component& component)
 }
 }
 
-ScreenScan::ScreenScan (juce::Component& hubComponent, CommandPortHost& hostToAsk)
-    : hub (hubComponent), host (hostToAsk)
+ScreenScan::ScreenScan (juce::Component& hubComponent)
+    : hub (hubComponent)
 {
     findDialogs();
     gather (hub, hub, true);
@@ -102,11 +104,12 @@ juce::String ScreenScan::contextOf (const juce::Component& button) const
         if (isDialog (*current))
             return "dialog";
 
+        if (auto name = ScriptContext::of (*current); name.isNotEmpty())
+            return name;
+
+        // A button placed on the controller itself belongs to the band it sits in.
         if (current == &hub)
             return hub.getLocalArea (&button, button.getLocalBounds()).getY() < 70 ? "header" : "toolbar";
-
-        if (auto name = host.getContextName (*current); name.isNotEmpty())
-            return name;
     }
     return "toolbar";
 }

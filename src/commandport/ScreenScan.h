@@ -1,6 +1,5 @@
 #pragma once
 
-#include "commandport/CommandPortHost.h"
 #include "commandport/ScreenListing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +13,7 @@
 class ScreenScan final
 {
 public:
-    ScreenScan (juce::Component& hub, CommandPortHost& host);
+    explicit ScreenScan (juce::Component& hub);
 
     /** The controller's buttons, then each dialog's: listed values and their components, index for index. */
     const std::vector<ScreenListing::Button>& getButtons() const noexcept { return buttons; }
@@ -34,7 +33,6 @@ public:
 
 private:
     juce::Component& hub;
-    CommandPortHost& host;
     std::vector<ScreenListing::Button> buttons;
     juce::Array<juce::Button*> buttonComponents;
     std::vector<ScreenListing::Field> fields;

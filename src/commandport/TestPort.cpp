@@ -197,20 +197,20 @@ const TestPort::Command* TestPort::find (const juce::String& word)
 juce::String TestPort::report()
 {
     auto& hub = host.getHubComponent();
-    const ScreenScan scan (hub, host);
+    const ScreenScan scan (hub);
     return StateReport::format (host.getHubState(), scan.getDialogTitles(), hub.getWidth(), hub.getHeight());
 }
 
 juce::String TestPort::list()
 {
-    const ScreenScan scan (host.getHubComponent(), host);
+    const ScreenScan scan (host.getHubComponent());
     return ScreenListing::format (scan.getButtons(), scan.getFields());
 }
 
 juce::String TestPort::click (const juce::String& rest)
 {
     const auto [words, context] = ScreenListing::splitClickTarget (rest);
-    const ScreenScan scan (host.getHubComponent(), host);
+    const ScreenScan scan (host.getHubComponent());
     const auto choice = ScreenListing::choose (scan.getButtons(), words, context);
     if (choice.index < 0)
         return choice.error;
@@ -255,7 +255,7 @@ juce::String TestPort::type (const PortCommand& command)
     const auto afterField = command.rest.indexOf (command.tokens[1]);
     const auto text = PortCommand::unquote (command.rest.substring (afterField + command.tokens[1].length()).trim());
 
-    const ScreenScan scan (host.getHubComponent(), host);
+    const ScreenScan scan (host.getHubComponent());
     const auto& fields = scan.getFields();
     const auto mayContain = field == "name" || field == "code";
 
@@ -304,7 +304,7 @@ juce::String TestPort::shot (const juce::String& name)
 
     auto reply = "shot " + picture.getFullPathName() + "  (" + juce::String (size.getWidth()) + " x " + juce::String (size.getHeight()) + ")";
 
-    const ScreenScan scan (hub, host);
+    const ScreenScan scan (hub);
     if (auto* dialog = scan.getDialogs().getFirst())
     {
         const auto dialogPicture = Screenshot::dialogFileFor (picture);

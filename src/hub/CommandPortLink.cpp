@@ -1,7 +1,6 @@
 #include "hub/CommandPortLink.h"
 
 #include "hub/HubComponent.h"
-#include "views/ScriptContext.h"
 
 juce::Component& CommandPortLink::getHubComponent()
 {
@@ -41,11 +40,6 @@ HubState CommandPortLink::getHubState()
                                     installed.present ? installed.version : juce::String() });
     }
     return state;
-}
-
-juce::String CommandPortLink::getContextName (const juce::Component& component)
-{
-    return ScriptContext::of (component);
 }
 
 juce::Array<juce::Viewport*> CommandPortLink::getScrollableViewports()

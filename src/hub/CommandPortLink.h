@@ -14,7 +14,6 @@ public:
 
     juce::Component& getHubComponent() override;
     HubState getHubState() override;
-    juce::String getContextName (const juce::Component& component) override;
     juce::Array<juce::Viewport*> getScrollableViewports() override;
     bool handleKey (const juce::KeyPress& key) override;
     void openProduct (const juce::String& productId) override;

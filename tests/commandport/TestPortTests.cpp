@@ -1,6 +1,7 @@
 #include "commandport/TestPort.h"
 
 #include "support/TempFolder.h"
+#include "views/ScriptContext.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ std::string str (const juce::String& text) { return text.toStdString(); }
 /** A card stand-in: names its product as the context of the buttons inside it. */
 struct FakeCard final : juce::Component
 {
-    explicit FakeCard (const juce::String& id) : productId (id)
+    explicit FakeCard (const juce::String& id)
     {
+        ScriptContext::set (*this, id);
         addAndMakeVisible (install);
         install.setBounds (10, 10, 80, 24);
     }
-    juce::String productId;
     juce::TextButton install { "INSTALL" };
 };
 
@@ -47,6 +48,7 @@ struct FakeHub final : juce::Component, CommandPortHost
         marlow.setBounds (0, 600, 400, 100);
         grid.setViewPosition (0, 500);  // ostra's card is scrolled out of sight
 
+        ScriptContext::set (notice, "notice");
         notice.addAndMakeVisible (openCheckout);
         notice.setBounds (0, 500, 900, 40);
         openCheckout.setBounds (700, 5, 150, 30);
@@ -71,13 +73,6 @@ struct FakeHub final : juce::Component, CommandPortHost
 
     juce::Component& getHubComponent() override { return *this; }
     HubState getHubState() override { return state; }
-
-    juce::String getContextName (const juce::Component& component) override
-    {
-        if (auto* card = dynamic_cast<const FakeCard*> (&component))
-            return card->productId;
-        return &component == &notice ? "notice" : "";
-    }
 
     juce::Array<juce::Viewport*> getScrollableViewports() override { return { &hiddenPage, &grid }; }
 
