@@ -36,7 +36,7 @@ void ClickableCard::mouseExit (const juce::MouseEvent&)
 void ClickableCard::mouseUp (const juce::MouseEvent& event)
 {
     // Releases on the buttons arrive here too (the card listens to them): those are theirs.
-    if (event.eventComponent != this || event.mouseWasDraggedSinceMouseDown())
+    if (event.eventComponent != this || event.mouseWasDraggedSinceMouseDown() || event.mods.isPopupMenu())
         return;
 
     if (onOpen)

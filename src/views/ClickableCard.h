@@ -5,9 +5,10 @@
 #include <functional>
 #include <vector>
 
-/** What the clickable cards and picture tiles share: a pointing hand, a lit state while
-    the pointer is over the card or one of its own buttons, and `onOpen` on a release that
-    ends neither a drag nor a press on one of those buttons. */
+/** What the clickable cards, picture tiles and the profile's product rows share: a pointing
+    hand, a lit state while the pointer is over the card or one of its own buttons, and
+    `onOpen` on a left-button release that ends neither a drag nor a press on one of those
+    buttons. */
 class ClickableCard : public juce::Component
 {
 public:

@@ -52,7 +52,7 @@ void ProfileProductList::setEntries (const std::vector<ProfileRows::ProductEntry
         for (const auto& entry : entries)
         {
             auto* row = rows.add (new ProfileProductRow (entry, iconFor (entry.productId, icons)));
-            row->onClick = [this, index = entry.catalogIndex] { if (onOpenProduct != nullptr) onOpenProduct (index); };
+            row->onOpen = [this, index = entry.catalogIndex] { if (onOpenProduct != nullptr) onOpenProduct (index); };
             addAndMakeVisible (row);
         }
     }

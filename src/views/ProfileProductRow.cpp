@@ -8,7 +8,6 @@ ProfileProductRow::ProfileProductRow (const ProfileRows::ProductEntry& entryToSh
     : entry (entryToShow),
       icon (iconToDraw)
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
 ProfileProductRow::~ProfileProductRow() = default;
@@ -33,9 +32,9 @@ void ProfileProductRow::paint (juce::Graphics& g)
     if (area.isEmpty())
         return;
 
-    g.setColour (hovered ? Palette::canvas : Palette::white);
+    g.setColour (isHovered() ? Palette::canvas : Palette::white);
     g.fillRoundedRectangle (area, 10.0f);
-    g.setColour (hovered ? Palette::muted : Palette::rule);
+    g.setColour (isHovered() ? Palette::muted : Palette::rule);
     g.drawRoundedRectangle (area.reduced (0.5f), 10.0f, 1.0f);
 
     const auto iconArea = juce::Rectangle<float> (area.getX() + 12.0f, area.getCentreY() - 15.0f, 30.0f, 30.0f);
@@ -62,25 +61,4 @@ bool ProfileProductRow::hitTest (int x, int y)
 {
     // The pixels around the drawn row are not the row's.
     return area.contains ((float) x, (float) y);
-}
-
-void ProfileProductRow::mouseEnter (const juce::MouseEvent&)
-{
-    hovered = true;
-    repaint();
-}
-
-void ProfileProductRow::mouseExit (const juce::MouseEvent&)
-{
-    hovered = false;
-    repaint();
-}
-
-void ProfileProductRow::mouseDown (const juce::MouseEvent& event)
-{
-    if (event.mods.isPopupMenu())
-        return;
-
-    if (onClick != nullptr)
-        onClick();
 }

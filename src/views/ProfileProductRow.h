@@ -1,14 +1,13 @@
 #pragma once
 
+#include "views/ClickableCard.h"
 #include "views/ProfileRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 /** One product in the profile page's list: its icon, name, status line and badge on a
-    rounded row that lights up under the mouse. A click anywhere on it raises `onClick`. */
-class ProfileProductRow final : public juce::Component
+    rounded row that lights up under the mouse. A click anywhere on it raises `onOpen`. */
+class ProfileProductRow final : public ClickableCard
 {
 public:
     /** @param icon  the product's icon, kept by the page for as long as the row lives; may be null */
@@ -23,19 +22,13 @@ public:
         the whole pixels around the area, draws exactly on it and answers the mouse only there. */
     void setArea (juce::Rectangle<float> areaInParent);
 
-    std::function<void()> onClick;
-
     void paint (juce::Graphics&) override;
     bool hitTest (int x, int y) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
 
 private:
     ProfileRows::ProductEntry entry;
     const juce::Drawable* icon = nullptr;
     juce::Rectangle<float> area;
-    bool hovered = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileProductRow)
 };

@@ -68,7 +68,7 @@ juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> positio
 
 void click (juce::Component& component, juce::ModifierKeys mods = {})
 {
-    component.mouseDown (mouseAt (component, component.getLocalBounds().getCentre().toFloat(), mods));
+    component.mouseUp (mouseAt (component, component.getLocalBounds().getCentre().toFloat(), mods));
 }
 
 /** The component the mouse finds at a point of the product list's layout (on a visible page). */
