@@ -1,6 +1,7 @@
 #include "app/HubLookAndFeel.h"
 #include "catalog/CatalogLoader.h"
 #include "catalog/References.h"
+#include "support/ComponentSearch.h"
 #include "views/GalleryPicture.h"
 #include "views/GalleryThumbnail.h"
 #include "views/Lightbox.h"
@@ -41,22 +42,6 @@ void writePng (juce::Component& component, const juce::String& name)
     juce::FileOutputStream stream (file);
     ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
     juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
-/** The components of one type below `root`, in the order a walk of the tree meets them. */
-template <typename ComponentType>
-std::vector<ComponentType*> findAll (juce::Component& root)
-{
-    std::vector<ComponentType*> found;
-    for (auto* child : root.getChildren())
-    {
-        if (auto* match = dynamic_cast<ComponentType*> (child))
-            found.push_back (match);
-
-        const auto below = findAll<ComponentType> (*child);
-        found.insert (found.end(), below.begin(), below.end());
-    }
-    return found;
 }
 
 // Gives the picture loader a moment to bring the demo pictures in, so the shots show them
@@ -162,8 +147,8 @@ TEST (ProductPageShots, DemoProductsAtTwoWidthsAndTheLightbox)
             return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0.0f, 0.0f, 0.0f,
                                      0.0f, &component, &component, now, centre, now, 1, false);
         };
-        const auto largePictures = findAll<GalleryPicture> (page);
-        const auto thumbnails = findAll<GalleryThumbnail> (page);
+        const auto largePictures = findComponents<GalleryPicture> (page);
+        const auto thumbnails = findComponents<GalleryThumbnail> (page);
         ASSERT_EQ (largePictures.size(), 1u);
         ASSERT_GE (thumbnails.size(), 3u);
 

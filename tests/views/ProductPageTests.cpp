@@ -1,3 +1,4 @@
+#include "support/ComponentSearch.h"
 #include "views/GalleryThumbnail.h"
 #include "views/PageText.h"
 #include "views/ProductPage.h"
@@ -68,29 +69,18 @@ juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> positio
 /** The button with this component id anywhere below `root`, as a script walking the tree finds it. */
 juce::TextButton* child (juce::Component& root, const juce::String& id)
 {
-    for (auto* component : root.getChildren())
-    {
-        if (component->getComponentID() == id)
-            return dynamic_cast<juce::TextButton*> (component);
-
-        if (auto* found = child (*component, id))
-            return found;
-    }
+    for (auto* button : findComponents<juce::TextButton> (root))
+        if (button->getComponentID() == id)
+            return button;
     return nullptr;
 }
 
 /** The buttons without an id below `root`: the edition buttons. */
 std::vector<juce::TextButton*> editionButtons (juce::Component& root)
 {
-    std::vector<juce::TextButton*> buttons;
-    for (auto* component : root.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::TextButton*> (component); button != nullptr && button->getComponentID().isEmpty())
-            buttons.push_back (button);
-
-        const auto below = editionButtons (*component);
-        buttons.insert (buttons.end(), below.begin(), below.end());
-    }
+    auto buttons = findComponents<juce::TextButton> (root);
+    buttons.erase (std::remove_if (buttons.begin(), buttons.end(), [] (auto* button) { return button->getComponentID().isNotEmpty(); }),
+                   buttons.end());
     return buttons;
 }
 

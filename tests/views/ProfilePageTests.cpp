@@ -2,6 +2,7 @@
 
 #include "app/HubLookAndFeel.h"
 #include "catalog/CatalogLoader.h"
+#include "support/ComponentSearch.h"
 #include "views/Icons.h"
 #include "views/Palette.h"
 #include "views/ProfileProductRow.h"
@@ -11,24 +12,9 @@
 
 namespace
 {
-/** Every component of a type inside `root`, at any depth, in child order. */
-template <typename Type>
-std::vector<Type*> allOf (juce::Component& root)
-{
-    std::vector<Type*> found;
-    for (auto* child : root.getChildren())
-    {
-        if (auto* match = dynamic_cast<Type*> (child))
-            found.push_back (match);
-        const auto inside = allOf<Type> (*child);
-        found.insert (found.end(), inside.begin(), inside.end());
-    }
-    return found;
-}
-
 juce::TextEditor* field (juce::Component& page, const juce::String& name)
 {
-    for (auto* editor : allOf<juce::TextEditor> (page))
+    for (auto* editor : findComponents<juce::TextEditor> (page))
         if (editor->getName() == name)
             return editor;
     return nullptr;
@@ -36,7 +22,7 @@ juce::TextEditor* field (juce::Component& page, const juce::String& name)
 
 juce::TextButton* button (juce::Component& page, const juce::String& text)
 {
-    for (auto* found : allOf<juce::TextButton> (page))
+    for (auto* found : findComponents<juce::TextButton> (page))
         if (found->getButtonText() == text)
             return found;
     return nullptr;
@@ -236,7 +222,7 @@ TEST (ProfileProducts, HoverLightsOnlyTheRowUnderTheMouse)
     page.setInfo ({}, {}, smallCatalog(), {}, {});
     page.layOutForWidth (1231);
 
-    const auto rows = allOf<ProfileProductRow> (page);
+    const auto rows = findComponents<ProfileProductRow> (page);
     ASSERT_EQ (rows.size(), 3u);
     const auto litRows = [&] {
         std::vector<bool> lit;
@@ -270,20 +256,20 @@ TEST (ProfileProducts, RowsAreMadeAnewOnlyWhenTheProductsChange)
 
     page.setInfo ({}, {}, smallCatalog(), {}, {});
     page.layOutForWidth (1231);
-    const auto first = allOf<ProfileProductRow> (page);
+    const auto first = findComponents<ProfileProductRow> (page);
     ASSERT_EQ (first.size(), 3u);
     for (auto* row : first)
         row->getProperties().set ("made before", true);
 
     // "two" installed: the same rows, and its row moves up into the first group.
     page.setInfo ({}, {}, smallCatalog(), { { "two", { true, false, "1.0.0" } } }, {});
-    EXPECT_EQ (allOf<ProfileProductRow> (page), first);
+    EXPECT_EQ (findComponents<ProfileProductRow> (page), first);
     EXPECT_EQ (first[1]->getEntry().statusText, juce::String::fromUTF8 ("1.0.0 \xc2\xb7 up to date"));
     EXPECT_EQ (foundAt (page, page.getLayout().products.installedRows[0].getCentre()), first[1]);
     EXPECT_EQ (foundAt (page, page.getLayout().products.notInstalledRows[1].getCentre()), first[2]);
 
     page.setInfo ({}, {}, { product ("two"), product ("four") }, {}, {});
-    const auto second = allOf<ProfileProductRow> (page);
+    const auto second = findComponents<ProfileProductRow> (page);
     ASSERT_EQ (second.size(), 2u);
     for (auto* row : second)
         EXPECT_FALSE (row->getProperties().contains ("made before")) << row->getEntry().productId;
@@ -365,8 +351,8 @@ TEST (ProfileRendering, SignedOutSignedInAndTheCreditsCard)
     page.layOutForWidth (1231);
     EXPECT_EQ (page.getWidth(), 1231);
     EXPECT_EQ (page.getHeight(), page.getLayout().height);
-    ASSERT_EQ (allOf<ProfileSummaryTiles> (page).size(), 1u);
-    EXPECT_EQ (allOf<ProfileSummaryTiles> (page)[0]->getTiles()[0].value, "5");
+    ASSERT_EQ (findComponents<ProfileSummaryTiles> (page).size(), 1u);
+    EXPECT_EQ (findComponents<ProfileSummaryTiles> (page)[0]->getTiles()[0].value, "5");
     writeShot (page, "profile-signed-out");
 
     page.setTesterFieldShown (true);
