@@ -4,8 +4,11 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
+#include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace Crypto
@@ -24,6 +27,10 @@ namespace
     using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Releaser<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
     using Key = std::unique_ptr<EVP_PKEY, Releaser<EVP_PKEY, EVP_PKEY_free>>;
     using DigestContext = std::unique_ptr<EVP_MD_CTX, Releaser<EVP_MD_CTX, EVP_MD_CTX_free>>;
+    using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, Releaser<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>>;
+
+    constexpr int gcmNonceSize = 12;
+    constexpr int gcmTagSize = 16;
 
     BigNumber bigNumberFromHex (const juce::String& hex)
     {
@@ -125,5 +132,93 @@ juce::String sha256HexOfFile (const juce::File& file)
     if (EVP_DigestFinal_ex (context.get(), digest, &length) != 1)
         return {};
     return toHex (digest, length);
+}
+
+juce::MemoryBlock randomBytes (size_t count)
+{
+    juce::MemoryBlock bytes (count);
+    if (count > (size_t) std::numeric_limits<int>::max()
+        || RAND_bytes (static_cast<unsigned char*> (bytes.getData()), (int) count) != 1)
+        return {};
+    return bytes;
+}
+
+juce::MemoryBlock sealAes256Gcm (const juce::MemoryBlock& key, const void* data, size_t size,
+                                 const juce::MemoryBlock& associatedData)
+{
+    const auto limit = (size_t) std::numeric_limits<int>::max() - gcmNonceSize - gcmTagSize;
+    if (key.getSize() != aes256KeySize || size > limit || associatedData.getSize() > limit)
+        return {};
+
+    // A nonce must never repeat under one key; 96 random bits make that safe for any
+    // number of saves a person will make.
+    const auto nonce = randomBytes (gcmNonceSize);
+    CipherContext context (EVP_CIPHER_CTX_new());
+    if (nonce.isEmpty() || context == nullptr)
+        return {};
+
+    juce::MemoryBlock blob (gcmNonceSize + size + gcmTagSize);
+    auto* out = static_cast<unsigned char*> (blob.getData());
+    blob.copyFrom (nonce.getData(), 0, gcmNonceSize);
+
+    int length = 0;
+    if (EVP_EncryptInit_ex (context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || EVP_CIPHER_CTX_ctrl (context.get(), EVP_CTRL_GCM_SET_IVLEN, gcmNonceSize, nullptr) != 1
+        || EVP_EncryptInit_ex (context.get(), nullptr, nullptr, static_cast<const unsigned char*> (key.getData()), out) != 1
+        || (associatedData.getSize() > 0
+            && EVP_EncryptUpdate (context.get(), nullptr, &length, static_cast<const unsigned char*> (associatedData.getData()),
+                                  (int) associatedData.getSize())
+                   != 1)
+        || (size > 0 && EVP_EncryptUpdate (context.get(), out + gcmNonceSize, &length, static_cast<const unsigned char*> (data), (int) size) != 1)
+        || EVP_EncryptFinal_ex (context.get(), out + gcmNonceSize + size, &length) != 1
+        || EVP_CIPHER_CTX_ctrl (context.get(), EVP_CTRL_GCM_GET_TAG, gcmTagSize, out + gcmNonceSize + size) != 1)
+        return {};
+
+    return blob;
+}
+
+std::optional<juce::MemoryBlock> openAes256Gcm (const juce::MemoryBlock& key, const juce::MemoryBlock& blob,
+                                                const juce::MemoryBlock& associatedData)
+{
+    if (key.getSize() != aes256KeySize || blob.getSize() < (size_t) (gcmNonceSize + gcmTagSize)
+        || blob.getSize() > (size_t) std::numeric_limits<int>::max()
+        || associatedData.getSize() > (size_t) std::numeric_limits<int>::max())
+        return std::nullopt;
+
+    CipherContext context (EVP_CIPHER_CTX_new());
+    if (context == nullptr)
+        return std::nullopt;
+
+    const auto* in = static_cast<const unsigned char*> (blob.getData());
+    const auto cipherSize = blob.getSize() - gcmNonceSize - gcmTagSize;
+    // The tag is only read by OpenSSL, but its call takes a mutable pointer.
+    unsigned char tag[gcmTagSize];
+    std::memcpy (tag, in + gcmNonceSize + cipherSize, gcmTagSize);
+
+    // One byte more than the text, so the final step has somewhere to point even for an empty text.
+    juce::MemoryBlock plain (cipherSize + 1);
+    int length = 0;
+    const auto isOpened = EVP_DecryptInit_ex (context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+                       && EVP_CIPHER_CTX_ctrl (context.get(), EVP_CTRL_GCM_SET_IVLEN, gcmNonceSize, nullptr) == 1
+                       && EVP_DecryptInit_ex (context.get(), nullptr, nullptr, static_cast<const unsigned char*> (key.getData()), in) == 1
+                       && (associatedData.getSize() == 0
+                           || EVP_DecryptUpdate (context.get(), nullptr, &length, static_cast<const unsigned char*> (associatedData.getData()),
+                                                 (int) associatedData.getSize())
+                                  == 1)
+                       && (cipherSize == 0
+                           || EVP_DecryptUpdate (context.get(), static_cast<unsigned char*> (plain.getData()), &length, in + gcmNonceSize,
+                                                 (int) cipherSize)
+                                  == 1)
+                       && EVP_CIPHER_CTX_ctrl (context.get(), EVP_CTRL_GCM_SET_TAG, gcmTagSize, tag) == 1
+                       && EVP_DecryptFinal_ex (context.get(), static_cast<unsigned char*> (plain.getData()) + cipherSize, &length) == 1;
+
+    if (! isOpened)
+    {
+        // Nothing of a blob that failed its check may leave here, not even in freed memory.
+        OPENSSL_cleanse (plain.getData(), plain.getSize());
+        return std::nullopt;
+    }
+    plain.setSize (cipherSize);
+    return plain;
 }
 }

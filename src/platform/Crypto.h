@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The cryptography the Hub needs from the system library (OpenSSL here). */
 namespace Crypto
 {
@@ -18,4 +20,22 @@ juce::String sha256Hex (const void* data, size_t size);
 /** SHA-256 of a file's contents, as 64 lower-case hexadecimal digits; empty when the
     file cannot be read. Reads in large chunks, never the whole file at once. */
 juce::String sha256HexOfFile (const juce::File& file);
+
+/** `count` bytes from the system library's secure random generator; empty when it fails. */
+juce::MemoryBlock randomBytes (size_t count);
+
+/** The size of a key for sealAes256Gcm and openAes256Gcm, in bytes. */
+inline constexpr size_t aes256KeySize = 32;
+
+/** Encrypts and authenticates `size` bytes with AES-256-GCM under a 32-byte key and a fresh
+    random nonce. `associatedData` is authenticated but not stored, so the blob only opens
+    for the same purpose. The blob is the 12-byte nonce, the ciphertext and the 16-byte tag;
+    empty when the key has the wrong size or the library fails. */
+juce::MemoryBlock sealAes256Gcm (const juce::MemoryBlock& key, const void* data, size_t size,
+                                 const juce::MemoryBlock& associatedData);
+
+/** The bytes sealed in `blob`, or nothing when the key, the associated data or any byte of
+    the blob differ from what sealAes256Gcm used, or the blob is too short. */
+std::optional<juce::MemoryBlock> openAes256Gcm (const juce::MemoryBlock& key, const juce::MemoryBlock& blob,
+                                                const juce::MemoryBlock& associatedData);
 }

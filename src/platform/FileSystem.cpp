@@ -333,6 +333,11 @@ bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32
 
 bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes)
 {
+    return replaceFileAtomically (file, bytes, 0644);
+}
+
+bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes, int mode)
+{
     const auto folder = file.getParentDirectory();
     auto temporary = pathOf (folder) + "/." + file.getFileName().toStdString() + ".XXXXXX";
 
@@ -341,7 +346,7 @@ bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& byt
         return false;
 
     const auto isWritten = writeAll (descriptor.value, bytes.getData(), bytes.getSize())
-                        && ::fchmod (descriptor.value, 0644) == 0
+                        && ::fchmod (descriptor.value, (mode_t) (mode & 07777)) == 0
                         && ::fsync (descriptor.value) == 0;
 
     if (! isWritten || ::rename (temporary.c_str(), pathOf (file).c_str()) != 0)
@@ -360,4 +365,18 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text
     return replaceFileAtomically (file, juce::MemoryBlock (text, std::strlen (text)));
 }
 
+bool createPrivateFolder (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return false;
+    if (folder.isDirectory())
+        return true;
+
+    const auto parent = folder.getParentDirectory();
+    if (! parent.isDirectory() && ! parent.createDirectory())
+        return false;
+
+    // Another process may make it at the same moment; what counts is that it is there.
+    return ::mkdir (pathOf (folder).c_str(), 0700) == 0 || folder.isDirectory();
+}
 }

@@ -22,6 +22,14 @@ bool renameEntry (const juce::File& from, const juce::File& to);
 bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes);
 bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text);
 
+/** As above, with the given permission bits; the new content is never readable with looser
+    ones, so 0600 keeps a secret from other users from the first byte on. */
+bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes, int mode);
+
+/** Makes `folder` with mode 0700 when it is missing (its missing parents get the usual
+    mode); an existing folder is left as it is. True when the folder exists afterwards. */
+bool createPrivateFolder (const juce::File& folder);
+
 /** True when `parts`, a path below `privateFolder`, names a real folder: the private
     folder is no link, belongs to `ownerId` and has mode 0700, and no part is a link. */
 bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts);

@@ -57,6 +57,7 @@ namespace
         Response response;
         bool started = false;
         bool stoppedBySink = false;
+        bool isTooLarge = false;
         juce::int64 received = 0;
         // Grows geometrically and trims the block to its content when flushed.
         std::optional<juce::MemoryOutputStream> bodyStream;
@@ -70,6 +71,12 @@ namespace
             curl_easy_getinfo (curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             response.status = (int) status;
             response.expectedLength = length;
+
+            if (request.maxBodyBytes > 0 && length > 0 && (juce::uint64) length > (juce::uint64) request.maxBodyBytes)
+            {
+                isTooLarge = true;
+                return false;
+            }
 
             if (sink != nullptr && sink->onStart && ! sink->onStart (response.status, response.expectedLength))
                 return false;
@@ -85,6 +92,12 @@ namespace
                 return false;
 
             received += (juce::int64) size;
+
+            if (request.maxBodyBytes > 0 && (juce::uint64) received > (juce::uint64) request.maxBodyBytes)
+            {
+                isTooLarge = true;
+                return false;
+            }
 
             if (sink == nullptr)
                 return bodyStream->write (data, size);
@@ -190,7 +203,8 @@ namespace
         transfer.response.status = (int) status;
 
         if (result != CURLE_OK)
-            transfer.response.error = transfer.stoppedBySink ? juce::String ("stopped by the receiver")
+            transfer.response.error = transfer.isTooLarge    ? juce::String ("the reply is larger than allowed")
+                                    : transfer.stoppedBySink ? juce::String ("stopped by the receiver")
                                                              : juce::String (curl_easy_strerror (result));
 
         curl_easy_setopt (curl, CURLOPT_HTTPHEADER, nullptr);

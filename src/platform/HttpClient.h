@@ -22,6 +22,9 @@ struct Request
         and then says nothing fails like one that cannot be reached. 0 means never. */
     int noProgressTimeoutMs = 15000;
     int maxRedirects = 5;  // 0 follows none
+    /** A body announced or grown larger than this fails the request (and is not kept
+        whole); 0 allows any size. */
+    size_t maxBodyBytes = 0;
     /** Polled during the transfer; returning true abandons it. */
     std::function<bool()> shouldAbort;
 };

@@ -1,9 +1,101 @@
 #include "shop/ShopClient.h"
 
+#include "shop/JsonValues.h"
 #include "platform/HttpClient.h"
+#include "platform/SystemInfo.h"
+
+#include <cstring>
 
 namespace Shop
 {
+namespace
+{
+    const juce::String signInPath { "/api/customer/identity/sign-in?email=" };
+    const juce::String signUpPath { "/api/customer/identity/sign-up" };
+    const juce::String refreshPath { "/api/customer/identity/refresh?token=" };
+    const juce::String storefrontPath { "/api/customer/storefront" };
+    const juce::String ordersPath { "/api/customer/orders/" };
+    const juce::String aiLinkPath { "/v1/link" };
+
+    const juce::String signInFirstText { "Sign in first" };
+    const juce::String signInRanOutText { "Sign in again: the Hub's sign-in has run out" };
+
+    // Renewed in its last minute, so a token never runs out during the call it was renewed for.
+    constexpr juce::int64 renewalMarginMs = 60 * 1000;
+
+    juce::int64 nowMs() { return juce::Time::currentTimeMillis(); }
+
+    /** Escapes a query value byte by byte exactly as URL::addEscapeChars does in parameter
+        mode (letters, digits and "_-.~()" stay, every other UTF-8 byte becomes %XX), but in
+        one pass: the framework's version inserts into an array and slows down with the
+        square of a long token's length. */
+    juce::String escapeQueryValue (const juce::String& value)
+    {
+        static constexpr const char* hexDigits = "0123456789ABCDEF";
+        juce::MemoryOutputStream escaped;
+
+        for (auto* c = value.toRawUTF8(); *c != 0; ++c)
+        {
+            const auto byte = (unsigned char) *c;
+            if (juce::CharacterFunctions::isLetterOrDigit (*c) || std::strchr ("_-.~()", *c) != nullptr)
+            {
+                escaped.writeByte (*c);
+            }
+            else
+            {
+                escaped.writeByte ('%');
+                escaped.writeByte (hexDigits[byte >> 4]);
+                escaped.writeByte (hexDigits[byte & 15]);
+            }
+        }
+        return escaped.toUTF8();
+    }
+
+    /** Order ids are the Hub's own UUIDs; anything else (an edited purchase file) must not
+        steer the request elsewhere on the shop. */
+    bool isOrderId (const juce::String& orderId)
+    {
+        return orderId.isNotEmpty() && orderId.length() <= 64
+            && orderId.containsOnly ("0123456789abcdefABCDEF-");
+    }
+
+    bool isWebAddress (const juce::String& address)
+    {
+        return (address.startsWithIgnoreCase ("https://") || address.startsWithIgnoreCase ("http://"))
+            && ! address.containsAnyOf (" \t\r\n");
+    }
+
+    juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
+    {
+        auto* result = new juce::DynamicObject();
+        for (const auto& [memberName, value] : members)
+            result->setProperty (memberName, value);
+        return juce::var (result);
+    }
+
+    /** An identity reply's session, or nothing when the reply signs nobody in. */
+    bool readSignedInSession (const Response& response, Session& session)
+    {
+        Session filled (session);
+        filled.setFromReply (response.json, nowMs());
+        if (! filled.isSignedIn())
+            return false;
+        session = filled;
+        return true;
+    }
+
+    Storefront::Product readProduct (const juce::var& item)
+    {
+        Storefront::Product product;
+        product.name = JsonValues::text (item.getProperty ("name", {}));
+        product.price = JsonValues::number (item.getProperty ("defaultVariation", {})
+                                                .getProperty ("price", {})
+                                                .getProperty ("USD", {}));
+        product.owned = JsonValues::flag (item.getProperty ("owned", {}));
+        return product;
+    }
+}
+
 Client::Client (const Addresses& chosen)
     : addresses { Addresses::withoutTrailingSlashes (chosen.shop), Addresses::withoutTrailingSlashes (chosen.ai) }
 {
@@ -12,6 +104,11 @@ Client::Client (const Addresses& chosen)
 Response Client::request (const juce::String& method, const juce::String& url, const juce::String& body,
                           const juce::String& contentType, const juce::String& bearerToken) const
 {
+    // A token or type with a line break would add headers of the server's choosing (tokens
+    // come from replies); no real one has any, so such a request is not sent at all.
+    if (bearerToken.containsAnyOf ("\r\n") || contentType.containsAnyOf ("\r\n"))
+        return {};
+
     Http::Request outgoing;
     outgoing.method = method;
     outgoing.url = url;
@@ -27,16 +124,18 @@ Response Client::request (const juce::String& method, const juce::String& url, c
 
     if (bearerToken.isNotEmpty())
         outgoing.headers.add ("Authorization: Bearer " + bearerToken);
+    outgoing.maxBodyBytes = maxReplyBytes;
 
     const auto reply = Http::send (outgoing);
 
+    // Half a reply is no reply: a stalled or cut-off body must not pass for a short one.
     Response response;
-    response.status = reply.status;
-    if (reply.status != 0)
+    if (reply.completed() && reply.status != 0)
     {
+        response.status = reply.status;
         response.text = juce::String::fromUTF8 (static_cast<const char*> (reply.body.getData()), (int) reply.body.getSize());
-        // parse() takes only an object or array: an HTML page or plain text stays void.
-        response.json = juce::JSON::parse (response.text);
+        // Only an object or array parses: an HTML page or plain text stays void.
+        response.json = JsonValues::parse (response.text);
     }
     return response;
 }
@@ -47,5 +146,158 @@ juce::String Client::resolve (const juce::String& reference) const
     if (marker < 0)
         return addresses.shop;
     return addresses.shop + reference.substring (marker + 5);
+}
+
+juce::String Client::signIn (const juce::String& email, const juce::String& password, Session& session) const
+{
+    const auto response = request ("POST", addresses.shop + signInPath + escapeQueryValue (email.trim()), password, "text/plain", {});
+    if (response.isSuccess() && readSignedInSession (response, session))
+        return {};
+    return response.errorText ("That email and password didn't sign in");
+}
+
+juce::String Client::signUp (const juce::String& name, const juce::String& email, const juce::String& password,
+                             const juce::String& testerCode, Session& session) const
+{
+    auto body = object ({ { "name", name.trim() }, { "email", email.trim() }, { "password", password } });
+    if (testerCode.trim().isNotEmpty())
+        body.getDynamicObject()->setProperty ("testerCode", testerCode.trim());
+
+    const auto response = request ("POST", addresses.shop + signUpPath, juce::JSON::toString (body, true), "application/json", {});
+    if (response.isSuccess() && readSignedInSession (response, session))
+        return {};
+    return response.errorText ("The account couldn't be made");
+}
+
+juce::String Client::ensureFresh (Session& session) const
+{
+    if (! session.isSignedIn())
+        return signInFirstText;
+
+    // Compared this way round so no expiry, however far off, can overflow.
+    if (session.accessToken.isNotEmpty() && nowMs() + renewalMarginMs < session.expiresAt)
+        return {};
+
+    const auto response = request ("POST", addresses.shop + refreshPath + escapeQueryValue (session.refreshToken),
+                                   session.accessToken, "text/plain", {});
+    if (response.status == 401)
+    {
+        session.clear();
+        return signInRanOutText;
+    }
+    if (! response.isSuccess())
+        return response.errorText ("The shop didn't answer");
+
+    // A reply without a refresh token signs the session out; the caller's save then forgets it.
+    session.setFromReply (response.json, nowMs());
+    return {};
+}
+
+juce::String Client::authorization (Session& session) const
+{
+    // The line goes into another request's headers as it is: a line break must not.
+    if (ensureFresh (session).isNotEmpty() || session.accessToken.isEmpty() || session.accessToken.containsAnyOf ("\r\n"))
+        return {};
+    return "Authorization: Bearer " + session.accessToken;
+}
+
+Storefront Client::storefront (Session& session) const
+{
+    Storefront result;
+
+    // A failed renewal is not reported here: the caller sees an emptied session, and a guest
+    // still gets prices.
+    juce::String bearer;
+    if (session.isSignedIn() && ensureFresh (session).isEmpty())
+        bearer = session.accessToken;
+
+    const auto response = request ("GET", addresses.shop + storefrontPath, {}, {}, bearer);
+    if (! response.isSuccess())
+    {
+        result.error = response.errorText ("The shop couldn't list its products");
+        return result;
+    }
+
+    const auto& reply = response.json;
+    result.ok = true;
+    result.simulated = JsonValues::flag (reply.getProperty ("simulated", {}));
+    result.openToAll = JsonValues::flag (reply.getProperty ("openToAll", {}));
+    result.tester = JsonValues::flag (reply.getProperty ("tester", {}));
+    session.tester = result.tester;
+
+    if (const auto* items = reply.getProperty ("products", {}).getArray())
+    {
+        for (const auto& item : *items)
+        {
+            // An entry without an id names nothing the Hub could show or buy.
+            const auto id = JsonValues::text (item.getProperty ("id", {}));
+            if (id.isNotEmpty())
+                result.products[id] = readProduct (item);
+        }
+    }
+    return result;
+}
+
+juce::String Client::startOrder (Session& session, const juce::String& productId, juce::String& orderId,
+                                 juce::String& checkoutUrl) const
+{
+    if (const auto failure = ensureFresh (session); failure.isNotEmpty())
+        return failure;
+
+    orderId = juce::Uuid().toDashedString().toLowerCase();
+
+    const auto item = object ({ { "type", "Product" }, { "productId", productId }, { "variationId", "standard" }, { "quantity", 1 } });
+    const auto body = object ({ { "currency", "USD" }, { "items", juce::Array<juce::var> { item } } });
+
+    const auto response = request ("PATCH", addresses.shop + ordersPath + orderId + "?checkout=true",
+                                   juce::JSON::toString (body, true), "application/json", session.accessToken);
+    if (! response.isSuccess())
+        return response.errorText ("The shop couldn't start the purchase");
+
+    // The address goes to the browser opener, which would as happily open a local file or
+    // program: only a web page counts as a checkout.
+    checkoutUrl = JsonValues::text (response.json.getProperty ("checkoutUrl", {}));
+    if (! isWebAddress (checkoutUrl))
+    {
+        checkoutUrl = {};
+        return "The shop didn't give a checkout";
+    }
+    return {};
+}
+
+juce::String Client::orderStatus (Session& session, const juce::String& orderId) const
+{
+    if (! isOrderId (orderId) || ensureFresh (session).isNotEmpty())
+        return {};
+
+    const auto response = request ("GET", addresses.shop + ordersPath + orderId, {}, {}, session.accessToken);
+    return response.isSuccess() ? JsonValues::text (response.json.getProperty ("status", {})) : juce::String();
+}
+
+juce::String Client::linkAi (Session& session, juce::String& token, Credits& credits) const
+{
+    if (const auto failure = ensureFresh (session); failure.isNotEmpty())
+        return failure;
+
+    // The access token travels in the body, so the AI service needs no Authorization header.
+    const auto body = object ({ { "accessToken", session.accessToken },
+                                { "device", SystemInfo::deviceIdentifier() },
+                                { "deviceName", SystemInfo::hostName() } });
+
+    const auto response = request ("POST", addresses.ai + aiLinkPath, juce::JSON::toString (body, true), "application/json", {});
+    if (! response.isSuccess())
+    {
+        credits.error = response.errorText ("The VORN AI service didn't answer");
+        return credits.error;
+    }
+
+    const auto& reply = response.json;
+    token = JsonValues::text (reply.getProperty ("token", {}));
+    credits = Credits();
+    credits.known = true;
+    credits.balance = JsonValues::number (reply.getProperty ("balance", {}));
+    credits.plan = JsonValues::text (reply.getProperty ("plan", {}));
+    credits.renews = JsonValues::wholePart (JsonValues::number (reply.getProperty ("renews", {})));
+    return {};
 }
 }

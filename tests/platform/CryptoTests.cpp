@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 /** One key pair made by openssl for the whole suite (key generation takes a moment). */
@@ -77,4 +79,44 @@ TEST (Sha256, MatchesKnownDigestsForMemoryAndFiles)
     EXPECT_EQ (Crypto::sha256HexOfFile (file), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ (Crypto::sha256HexOfFile (folder / "missing"), "");
     EXPECT_EQ (Crypto::sha256HexOfFile (folder.get()), "");
+}
+
+namespace
+{
+juce::MemoryBlock bytesOf (const char* text)
+{
+    return juce::MemoryBlock (text, std::strlen (text));
+}
+
+TEST (CryptoAesGcm, OpensOnlyWithTheSameKeyPurposeAndEveryByteIntact)
+{
+    const auto key = Crypto::randomBytes (Crypto::aes256KeySize);
+    ASSERT_EQ (key.getSize(), 32u);
+    const auto purpose = bytesOf ("purpose A");
+    const auto plain = bytesOf ("{\"refresh\": \"r-1\"}");
+
+    const auto blob = Crypto::sealAes256Gcm (key, plain.getData(), plain.getSize(), purpose);
+    ASSERT_EQ (blob.getSize(), plain.getSize() + 12 + 16);
+    EXPECT_EQ (Crypto::openAes256Gcm (key, blob, purpose), plain);
+    EXPECT_NE (Crypto::sealAes256Gcm (key, plain.getData(), plain.getSize(), purpose), blob) << "a fresh nonce every time";
+
+    const auto empty = Crypto::sealAes256Gcm (key, nullptr, 0, purpose);
+    ASSERT_EQ (empty.getSize(), 28u);
+    EXPECT_EQ (Crypto::openAes256Gcm (key, empty, purpose), juce::MemoryBlock());
+
+    EXPECT_FALSE (Crypto::openAes256Gcm (Crypto::randomBytes (32), blob, purpose).has_value()) << "another key";
+    EXPECT_FALSE (Crypto::openAes256Gcm (key, blob, bytesOf ("purpose B")).has_value()) << "another purpose";
+    for (size_t i = 0; i < blob.getSize(); ++i)
+    {
+        auto changed = blob;
+        changed[i] = (char) (changed[i] ^ 0x01);
+        EXPECT_FALSE (Crypto::openAes256Gcm (key, changed, purpose).has_value()) << "byte " << i;
+    }
+    for (size_t length = 0; length < blob.getSize(); ++length)
+        EXPECT_FALSE (Crypto::openAes256Gcm (key, juce::MemoryBlock (blob.getData(), length), purpose).has_value()) << length;
+
+    EXPECT_TRUE (Crypto::sealAes256Gcm (juce::MemoryBlock (16), plain.getData(), plain.getSize(), purpose).isEmpty())
+        << "only 256-bit keys";
+    EXPECT_NE (Crypto::randomBytes (32), Crypto::randomBytes (32));
+}
 }

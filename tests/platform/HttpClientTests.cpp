@@ -52,6 +52,16 @@ public:
                                                return true;
                                            });
         });
+        server.Get ("/chunked", [] (const httplib::Request&, httplib::Response& response) {
+            // No announced length: the body only shows its size as it arrives.
+            response.set_chunked_content_provider ("application/octet-stream", [] (size_t offset, httplib::DataSink& sink) {
+                if (offset >= (1u << 20))
+                    sink.done();
+                else
+                    sink.write (std::string (64 * 1024, 'z').data(), 64 * 1024);
+                return true;
+            });
+        });
         server.set_keep_alive_timeout (1);  // the client keeps its connection; don't wait 5 s to stop
         port = server.bind_to_any_port ("127.0.0.1");
         thread = std::thread ([this] { server.listen_after_bind(); });
@@ -188,4 +198,23 @@ TEST (HttpClient, ASinkOrAnAbortCanStopTheTransfer)
     auto request = get (server.url ("/stall"));
     request.shouldAbort = [] { return true; };
     EXPECT_FALSE (Http::send (request).completed());
+}
+
+TEST (HttpClient, ABodyOverTheLimitFailsWhetherAnnouncedOrNot)
+{
+    LocalServer server;
+    for (const auto* path : { "/big", "/chunked" })
+    {
+        auto request = get (server.url (path));
+        request.maxBodyBytes = (1 << 20) - 1;
+        const auto refused = Http::send (request);
+        EXPECT_FALSE (refused.completed()) << path;
+        EXPECT_EQ (refused.status, 200) << path;
+        EXPECT_LE (refused.body.getSize(), request.maxBodyBytes) << path;
+
+        request.maxBodyBytes = 1 << 20;
+        const auto allowed = Http::send (request);
+        EXPECT_TRUE (allowed.completed()) << path << ": " << allowed.error;
+        EXPECT_EQ (allowed.body.getSize(), (size_t) 1 << 20) << path;
+    }
 }
