@@ -18,9 +18,9 @@ public:
     juce::String verify (const juce::String& token, juce::int64 nowSeconds) const;
 
 private:
-    juce::MemoryBlock secret;
-
     juce::String signatureOf (const juce::String& signedPart) const;
+
+    juce::MemoryBlock secret;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AccessTokens)
 };

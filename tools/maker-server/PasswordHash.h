@@ -22,10 +22,10 @@ public:
     static constexpr int iterations = 600000;
 
 private:
+    static juce::MemoryBlock derive (const juce::String& password, const juce::MemoryBlock& salt);
+
     juce::MemoryBlock salt;
     juce::MemoryBlock digest;
-
-    static juce::MemoryBlock derive (const juce::String& password, const juce::MemoryBlock& salt);
 
     JUCE_LEAK_DETECTOR (PasswordHash)
 };

@@ -76,12 +76,12 @@ private:
         juce::int64 expires = 0;
     };
 
+    juce::String idForEmailLocked (const juce::String& email) const;
+
     mutable std::mutex lock;
     std::map<juce::String, Account> accounts;            // by id
     std::map<juce::String, juce::String> idsByEmail;     // email key to id
     std::map<juce::String, RefreshToken> refreshTokens;  // fingerprint to token
-
-    juce::String idForEmailLocked (const juce::String& email) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShopAccounts)
 };

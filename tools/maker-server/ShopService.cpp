@@ -142,14 +142,6 @@ ShopService::ShopService (const Options& optionsToUse, const CatalogState& catal
 {
 }
 
-bool ShopService::handles (const juce::String& path)
-{
-    for (const auto* base : { shopBase, aiBase })
-        if (path == base || path.startsWith (juce::String (base) + "/"))
-            return true;
-    return false;
-}
-
 ShopService::Reply ShopService::handle (const Request& request)
 {
     const auto& path = request.path;

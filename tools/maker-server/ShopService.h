@@ -47,9 +47,6 @@ public:
     static constexpr const char* shopBase = "/shop-sim";
     static constexpr const char* aiBase = "/ai";
 
-    /** True for the paths this service answers (everything under the two bases). */
-    static bool handles (const juce::String& path);
-
     Reply handle (const Request& request);
 
     // The test switches of the control requests.
@@ -65,14 +62,6 @@ public:
     static constexpr int defaultAccessTokenLifetime = 15 * 60;
 
 private:
-    Options options;
-    const CatalogState& catalog;
-    AccessTokens accessTokens;
-    ShopAccounts accounts;
-    ShopOrders orders;
-    std::atomic<int> accessTokenLifetime { defaultAccessTokenLifetime };
-    std::atomic<bool> isOpenToAll { true };
-
     Reply signIn (const Request& request);
     Reply signUp (const Request& request);
     Reply refresh (const Request& request);
@@ -91,6 +80,14 @@ private:
     /** Pays for an order: the product becomes the account's. Returns the order as it was. */
     std::optional<ShopOrders::Order> complete (const juce::String& orderId);
     juce::String checkoutAddress (const Request& request, const juce::String& orderId, const juce::String& key) const;
+
+    Options options;
+    const CatalogState& catalog;
+    AccessTokens accessTokens;
+    ShopAccounts accounts;
+    ShopOrders orders;
+    std::atomic<int> accessTokenLifetime { defaultAccessTokenLifetime };
+    std::atomic<bool> isOpenToAll { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShopService)
 };
