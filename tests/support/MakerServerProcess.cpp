@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -42,6 +44,8 @@ int readListeningPort (int pipe)
     return 0;
 }
 
+constexpr const char* testerCodeVariable = "VORN_SHOP_TESTER_CODE";
+
 size_t discardBody (char*, size_t size, size_t count, void*) { return size * count; }
 }
 
@@ -62,7 +66,20 @@ MakerServerProcess::MakerServerProcess (juce::File siteRoot)
     const char* arguments[] = { program.toRawUTF8(), "--root", root.toRawUTF8(), "--key", key.toRawUTF8(),
                                 "--host", "127.0.0.1", "--port", "0", nullptr };
 
-    const auto result = posix_spawn (&pid, program.toRawUTF8(), &actions, nullptr, const_cast<char**> (arguments), environ);
+    // The tester code is a secret of the server's, so it travels in the environment, not on
+    // the command line.
+    const std::string testerVariable = std::string (testerCodeVariable) + "=";
+    std::vector<std::string> environment { testerVariable + testerCode().toStdString() };
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+        if (std::string (*variable).rfind (testerVariable, 0) != 0)
+            environment.emplace_back (*variable);
+    std::vector<char*> environmentPointers;
+    for (auto& variable : environment)
+        environmentPointers.push_back (variable.data());
+    environmentPointers.push_back (nullptr);
+
+    const auto result = posix_spawn (&pid, program.toRawUTF8(), &actions, nullptr, const_cast<char**> (arguments),
+                                     environmentPointers.data());
     posix_spawn_file_actions_destroy (&actions);
     close (pipeEnds[1]);
     outputPipe = pipeEnds[0];
@@ -140,6 +157,11 @@ juce::File MakerServerProcess::developerCatalog()
 juce::File MakerServerProcess::devKeyFile()
 {
     return juce::File (VORN_TEST_DEV_KEY_FILE);
+}
+
+juce::String MakerServerProcess::testerCode()
+{
+    return "tests-only-tester-code";
 }
 
 void MakerServerProcess::stop()

@@ -4,7 +4,8 @@
 
 #include <sys/types.h>
 
-/** Starts the maker server on a free loopback port for one test, stops it in the destructor. */
+/** Starts the maker server on a free loopback port for one test, stops it in the destructor.
+    The server's shop takes testerCode() as its tester code. */
 class MakerServerProcess
 {
 public:
@@ -21,6 +22,10 @@ public:
     static juce::File demoSiteFolder();    // <build>/demo-site
     static juce::File developerCatalog();  // <build>/_hub/catalog.json
     static juce::File devKeyFile();        // the development private key
+
+    /** The tester code the server is started with (a value for tests only): a sign-up that
+        gives it makes a test account. */
+    static juce::String testerCode();
 
 private:
     pid_t pid = -1;

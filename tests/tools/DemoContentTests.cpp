@@ -18,6 +18,30 @@ juce::File webCatalog() { return MakerServerProcess::demoSiteFolder().getChildFi
 juce::var products (const juce::var& catalog) { return catalog.getProperty ("products", {}); }
 
 juce::String text (const juce::var& object, const char* name) { return object.getProperty (name, {}).toString(); }
+
+juce::var linuxPackage (const juce::var& product) { return product.getProperty ("packages", {}).getProperty ("linux", {}); }
+
+/** Sold in the shop: neither free nor without a price. */
+bool isSold (const juce::var& product)
+{
+    return ! (bool) product.getProperty ("free", false)
+        && ((double) product.getProperty ("price", 0.0) > 0.0 || product.hasProperty ("editions"));
+}
+
+const juce::StringArray studioEditions { "studio-lite", "studio-pro", "studio-pro-ai" };
+
+/** The file a package reference names: beside the catalog, or for a "shop:" one, in the site's shop folder. */
+juce::File packageFile (const juce::File& catalogFile, const juce::String& reference)
+{
+    if (reference.startsWith ("shop:"))
+        return MakerServerProcess::demoSiteFolder().getChildFile ("shop-sim" + reference.fromFirstOccurrenceOf ("shop:", false, false));
+    return catalogFile.getParentDirectory().getChildFile (reference);
+}
+
+juce::String entryText (juce::ZipFile& zip, const juce::String& entryName)
+{
+    return PackageChecks::readEntry (zip, entryName).toString();
+}
 }
 
 TEST (DemoContent, CatalogListsTheDemoProductsInBothCopies)
@@ -38,7 +62,7 @@ TEST (DemoContent, CatalogListsTheDemoProductsInBothCopies)
     for (const auto& product : *products (web).getArray())
     {
         ids.add (text (product, "id"));
-        const auto digest = text (product.getProperty ("packages", {}).getProperty ("linux", {}), "sha256");
+        const auto digest = text (linuxPackage (product), "sha256");
         upperCaseDigests += digest != digest.toLowerCase() ? 1 : 0;
 
         if (text (product, "kind") == "studio")
@@ -54,10 +78,28 @@ TEST (DemoContent, CatalogListsTheDemoProductsInBothCopies)
     EXPECT_EQ (ids, expectedIds);
     EXPECT_EQ (upperCaseDigests, 1) << "one product writes its digest in upper case, for readers to cope with";
 
-    // The two copies differ only in the developer flag, and only the web copy is signed.
+    // Without an account, the web copy hands out only what isn't sold; the developer copy,
+    // read from disk, installs everything. Otherwise the copies differ only in the developer
+    // flag, and only the web copy is signed.
     EXPECT_FALSE (web.hasProperty ("developer"));
     EXPECT_TRUE ((bool) developer.getProperty ("developer", false));
     developer.getDynamicObject()->removeProperty ("developer");
+    for (int index = 0; index < products (web).size(); ++index)
+    {
+        const auto webProduct = products (web)[index];
+        const auto developerProduct = products (developer)[index];
+        const auto id = text (webProduct, "id");
+        const auto webUrl = text (linuxPackage (webProduct), "url");
+        const auto developerUrl = text (linuxPackage (developerProduct), "url");
+
+        EXPECT_TRUE (developerUrl.startsWith ("packages/")) << id;
+        const auto expectedWebUrl = ! isSold (webProduct) ? developerUrl
+                                  : id == "studio"        ? juce::String ("shop:/packages/{edition}.zip")
+                                                          : "shop:/packages/" + id + ".zip";
+        EXPECT_EQ (webUrl, expectedWebUrl) << id;
+
+        developerProduct.getDynamicObject()->setProperty ("packages", webProduct.getProperty ("packages", {}));
+    }
     EXPECT_EQ (juce::JSON::toString (developer), juce::JSON::toString (web));
     EXPECT_FALSE (MakerServerProcess::developerCatalog().getSiblingFile ("catalog.json.sig").exists());
 
@@ -76,32 +118,53 @@ TEST (DemoContent, EveryPackageAndPictureIsWhatTheCatalogSays)
     {
         const auto catalog = juce::JSON::parse (catalogFile);
         ASSERT_TRUE (products (catalog).isArray()) << catalogFile.getFullPathName();
-        const auto folder = catalogFile.getParentDirectory();
 
         for (const auto& product : *products (catalog).getArray())
         {
             const auto name = text (product, "name");
-            const auto package = product.getProperty ("packages", {}).getProperty ("linux", {});
-            const auto zipFile = folder.getChildFile (text (package, "url"));
-            juce::MemoryBlock zipBytes;
-            ASSERT_TRUE (zipFile.loadFileAsData (zipBytes)) << zipFile.getFullPathName();
-
-            EXPECT_EQ (PackageChecks::sha256 (zipBytes), text (package, "sha256").toLowerCase()) << name;
-            EXPECT_EQ ((juce::int64) package.getProperty ("size", 0), (juce::int64) zipBytes.getSize()) << name;
+            const auto package = linuxPackage (product);
             EXPECT_EQ (text (product.getProperty ("packages", {}).getProperty ("windows", {}), "url"), text (package, "url")) << name;
 
-            juce::ZipFile zip (new juce::MemoryInputStream (zipBytes, false), true);
-            if (product.hasProperty ("app"))
+            // The Studio's shop reference stands for one package per edition, so it names no digest.
+            const auto reference = text (package, "url");
+            const auto isPerEdition = reference.contains ("{edition}");
+            for (const auto& edition : isPerEdition ? studioEditions : juce::StringArray { juce::String() })
             {
-                const auto app = product.getProperty ("app", {});
-                EXPECT_TRUE (PackageChecks::isExecutable (zip, text (app, "folder") + "/" + text (app, "linuxExe"))) << name;
-                EXPECT_NE (zip.getEntry (text (app, "folder") + "/" + text (app, "exe")), nullptr) << name;
+                const auto zipFile = packageFile (catalogFile, reference.replace ("{edition}", edition));
+                juce::MemoryBlock zipBytes;
+                ASSERT_TRUE (zipFile.loadFileAsData (zipBytes)) << zipFile.getFullPathName();
+                if (isPerEdition)
+                {
+                    EXPECT_EQ (text (package, "sha256"), "") << name;
+                }
+                else
+                {
+                    EXPECT_EQ (PackageChecks::sha256 (zipBytes), text (package, "sha256").toLowerCase()) << name;
+                    EXPECT_EQ ((juce::int64) package.getProperty ("size", 0), (juce::int64) zipBytes.getSize()) << name;
+                }
+
+                juce::ZipFile zip (new juce::MemoryInputStream (zipBytes, false), true);
+                if (product.hasProperty ("app"))
+                {
+                    const auto app = product.getProperty ("app", {});
+                    EXPECT_TRUE (PackageChecks::isExecutable (zip, text (app, "folder") + "/" + text (app, "linuxExe"))) << name;
+                    EXPECT_NE (zip.getEntry (text (app, "folder") + "/" + text (app, "exe")), nullptr) << name;
+                    // Which edition was installed shows in the app folder; without an account, the developer copy's is Lite.
+                    EXPECT_EQ (entryText (zip, text (app, "folder") + "/edition.txt"), (isPerEdition ? edition : "studio-lite") + "\n") << name;
+                }
+                else
+                {
+                    const auto bundle = text (product, "bundle");
+                    EXPECT_EQ (PackageChecks::bundleVersion (zip, bundle), text (product, "version")) << name;
+                    EXPECT_TRUE (PackageChecks::isExecutable (zip, bundle + "/Contents/x86_64-linux/" + name + ".so")) << name;
+                }
             }
-            else
+
+            // What is sold never lies beside the web copy, where anyone could fetch it.
+            if (catalogFile == webCatalog() && isSold (product))
             {
-                const auto bundle = text (product, "bundle");
-                EXPECT_EQ (PackageChecks::bundleVersion (zip, bundle), text (product, "version")) << name;
-                EXPECT_TRUE (PackageChecks::isExecutable (zip, bundle + "/Contents/x86_64-linux/" + name + ".so")) << name;
+                const auto plainName = text (product, "id") + "-" + text (product, "version") + ".zip";
+                EXPECT_FALSE (webCatalog().getSiblingFile ("packages").getChildFile (plainName).exists()) << name;
             }
         }
     }
@@ -129,14 +192,15 @@ TEST (DemoContent, EveryPackageAndPictureIsWhatTheCatalogSays)
 
 TEST (DemoContent, StudioPackageUnpacksToTheStandInThatRecordsItsLaunch)
 {
-    const auto catalog = juce::JSON::parse (webCatalog());
+    const auto catalogFile = MakerServerProcess::developerCatalog();
+    const auto catalog = juce::JSON::parse (catalogFile);
     const auto studio = products (catalog)[products (catalog).size() - 1];
     ASSERT_EQ (text (studio, "id"), "studio");
 
     // Unpacked with Info-ZIP's unzip, not JUCE, so the mode really comes from the zip.
     const TempFolder scratch;
     const auto& folder = scratch.get();
-    const auto zipFile = webCatalog().getParentDirectory().getChildFile (text (studio.getProperty ("packages", {}).getProperty ("linux", {}), "url"));
+    const auto zipFile = catalogFile.getParentDirectory().getChildFile (text (linuxPackage (studio), "url"));
     juce::ChildProcess unzip;
     ASSERT_TRUE (unzip.start ({ "unzip", "-q", zipFile.getFullPathName(), "-d", folder.getFullPathName() }));
     unzip.readAllProcessOutput();

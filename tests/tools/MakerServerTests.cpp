@@ -41,7 +41,7 @@ juce::MemoryBlock fileBytes (const juce::File& file)
 }
 
 const juce::String picturePath = "/hub/pictures/marlow-1.png";
-const juce::String packagePath = "/hub/packages/studio-1.9.0.zip";
+const juce::String packagePath = "/hub/packages/marlow-2.0.5.zip";
 }
 
 class MakerServerTest : public ::testing::Test
@@ -209,47 +209,69 @@ TEST_F (MakerServerTest, StopsPromptlyWhileARequestIsStalled)
 
 TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
 {
-    // Publishing writes a package into the site, so it gets a site of its own.
+    // Publishing writes packages into the site, so it gets a site of its own.
     const TempFolder site;
     ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.get()));
     MakerServerProcess server (site.get());
     ASSERT_TRUE (server.isRunning());
 
-    const auto originalStudio = findProduct (httpGet (server.catalogUrl()).body, "studio");
+    const auto originalProgram = [&] {
+        juce::ZipFile lite (site.get().getChildFile ("shop-sim/packages/studio-lite.zip"));
+        return PackageChecks::readEntry (lite, "Elvarin Studio/elvarin-studio");
+    }();
+    ASSERT_FALSE (originalProgram.isEmpty());
 
-    for (const auto* id : { "corvale-one", "studio" })
+    // A free plugin stays a plain file; a sold one stays in the shop; the Studio gets a
+    // package per edition under one "{edition}" reference without a digest.
+    struct Case
     {
-        ASSERT_TRUE (server.control ("publish", object ({ { "id", id }, { "version", "2.5.0" } }))) << id;
+        const char* id;
+        const char* url;
+        juce::StringArray filesOnSite;
+    };
+    const Case cases[] = {
+        { "corvale-one", "packages/corvale-one-2.5.0.zip", { "hub/packages/corvale-one-2.5.0.zip" } },
+        { "sable-keys", "shop:/packages/sable-keys-2.5.0.zip", { "shop-sim/packages/sable-keys-2.5.0.zip" } },
+        { "studio", "shop:/packages/{edition}-2.5.0.zip", { "shop-sim/packages/studio-lite-2.5.0.zip", "shop-sim/packages/studio-pro-2.5.0.zip", "shop-sim/packages/studio-pro-ai-2.5.0.zip" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        ASSERT_TRUE (server.control ("publish", object ({ { "id", c.id }, { "version", "2.5.0" } })));
 
         const auto catalog = httpGet (server.catalogUrl());
-        EXPECT_TRUE (signatures.verifies (toMemory (catalog.body), httpGet (server.catalogUrl() + ".sig").body)) << id;
+        EXPECT_TRUE (signatures.verifies (toMemory (catalog.body), httpGet (server.catalogUrl() + ".sig").body));
 
-        const auto product = findProduct (catalog.body, id);
+        const auto product = findProduct (catalog.body, c.id);
         const auto package = linuxPackage (product);
         EXPECT_EQ (product.getProperty ("version", {}).toString(), "2.5.0");
-        EXPECT_EQ (package.getProperty ("url", {}).toString(), juce::String ("packages/") + id + "-2.5.0.zip");
+        EXPECT_EQ (package.getProperty ("url", {}).toString(), c.url);
         EXPECT_EQ (product.getProperty ("packages", {}).getProperty ("windows", {}).getProperty ("url", {}), package.getProperty ("url", {}));
 
-        const auto zip = httpGet (server.baseUrl() + "/hub/" + package.getProperty ("url", {}).toString());
-        ASSERT_EQ (zip.status, 200) << id;
-        EXPECT_EQ (PackageChecks::sha256 (toMemory (zip.body)), package.getProperty ("sha256", {}).toString()) << id;
-        EXPECT_EQ ((juce::int64) package.getProperty ("size", 0), (juce::int64) zip.body.size()) << id;
-
-        juce::ZipFile contents (new juce::MemoryInputStream (zip.body.data(), zip.body.size(), false), true);
-        if (juce::String (id) == "studio")
+        for (const auto& name : c.filesOnSite)
         {
-            EXPECT_TRUE (PackageChecks::isExecutable (contents, "Elvarin Studio/elvarin-studio"));
+            juce::MemoryBlock zipBytes;
+            ASSERT_TRUE (site.get().getChildFile (name).loadFileAsData (zipBytes)) << name;
+            juce::ZipFile contents (new juce::MemoryInputStream (zipBytes, false), true);
+            if (juce::String (c.id) == "studio")
+            {
+                // The new packages carry the same program as the ones they replace.
+                EXPECT_TRUE (PackageChecks::isExecutable (contents, "Elvarin Studio/elvarin-studio"));
+                EXPECT_TRUE (PackageChecks::readEntry (contents, "Elvarin Studio/elvarin-studio") == originalProgram);
+                EXPECT_EQ (package.getProperty ("sha256", {}).toString(), "");
+                continue;
+            }
 
-            // The new package carries the same program as the one it replaces.
-            juce::ZipFile original (site.get().getChildFile ("hub/" + linuxPackage (originalStudio).getProperty ("url", {}).toString()));
-            EXPECT_TRUE (PackageChecks::readEntry (contents, "Elvarin Studio/elvarin-studio")
-                         == PackageChecks::readEntry (original, "Elvarin Studio/elvarin-studio"));
-        }
-        else
-        {
-            EXPECT_EQ (PackageChecks::bundleVersion (contents, "Corvale One.vst3"), "2.5.0");
+            EXPECT_EQ (PackageChecks::sha256 (zipBytes), package.getProperty ("sha256", {}).toString());
+            EXPECT_EQ ((juce::int64) package.getProperty ("size", 0), (juce::int64) zipBytes.getSize());
+            EXPECT_EQ (PackageChecks::bundleVersion (contents, product.getProperty ("bundle", {}).toString()), "2.5.0");
         }
     }
+
+    // A free plugin's new package is there for anyone; a sold one's is not.
+    EXPECT_EQ (httpGet (server.baseUrl() + "/hub/packages/corvale-one-2.5.0.zip").status, 200);
+    EXPECT_EQ (httpGet (server.baseUrl() + "/shop-sim/packages/sable-keys-2.5.0.zip").status, 401);
 
     // Refused: an unknown product, and a version that would climb out of the packages folder.
     EXPECT_FALSE (server.control ("publish", object ({ { "id", "no-such-product" }, { "version", "1.0.0" } })));

@@ -23,18 +23,18 @@ juce::var textList (const juce::StringArray& lines)
     return list;
 }
 
-juce::var packageJson (const DemoProduct& product, const GeneratedFiles& files)
+juce::var packageJson (const DemoProduct& product, const GeneratedPackage& record)
 {
-    const auto digest = product.writesDigestInUpperCase ? files.packageSha256.toUpperCase() : files.packageSha256;
+    const auto digest = product.writesDigestInUpperCase ? record.sha256.toUpperCase() : record.sha256;
     const juce::var package = JsonObject()
-                                  .with ("url", files.packageUrl)
+                                  .with ("url", record.url)
                                   .with ("sha256", digest)
-                                  .with ("size", files.packageSize);
+                                  .with ("size", record.size);
     // One zip serves both systems: it carries the Windows pieces too.
     return JsonObject().with ("windows", package).with ("linux", package);
 }
 
-juce::var productJson (const DemoProduct& product, const GeneratedFiles& files)
+juce::var productJson (const DemoProduct& product, const GeneratedFiles& files, bool isDeveloperCopy)
 {
     JsonObject json;
     json.with ("id", product.id)
@@ -79,7 +79,10 @@ juce::var productJson (const DemoProduct& product, const GeneratedFiles& files)
         json.with ("editions", editions);
     }
 
-    json.with ("packages", packageJson (product, files));
+    // Without an account nothing sold can be fetched from the web copy; the developer copy
+    // installs everything.
+    const auto& package = isDeveloperCopy || files.shopPackage.url.isEmpty() ? files.package : files.shopPackage;
+    json.with ("packages", packageJson (product, package));
     json.with ("features", textList (product.features));
     json.with ("whatsNew", textList (product.whatsNew));
 
@@ -114,7 +117,7 @@ juce::var makeCatalogJson (const std::vector<DemoProduct>& products, const std::
 
     juce::Array<juce::var> productList;
     for (size_t index = 0; index < products.size(); ++index)
-        productList.add (productJson (products[index], files[index]));
+        productList.add (productJson (products[index], files[index], isDeveloperCopy));
     catalog.with ("products", productList);
     return catalog;
 }

@@ -69,10 +69,10 @@ juce::String writePackage (const PackageRecipe& recipe, const juce::File& folder
     if (package.error.isNotEmpty())
         return package.error;
 
-    files.packageUrl = "packages/" + packageFileName (recipe.productId, recipe.version);
-    files.packageSha256 = package.sha256;
-    files.packageSize = (juce::int64) package.zip.getSize();
-    return writeBytes (folder.getChildFile (files.packageUrl), package.zip.getData(), package.zip.getSize());
+    files.package.url = "packages/" + packageFileName (recipe.productId, recipe.version);
+    files.package.sha256 = package.sha256;
+    files.package.size = (juce::int64) package.zip.getSize();
+    return writeBytes (folder.getChildFile (files.package.url), package.zip.getData(), package.zip.getSize());
 }
 
 PackageRecipe packageRecipeFor (const DemoProduct& product)

@@ -74,6 +74,10 @@ struct DemoProduct
     bool writesDigestInUpperCase = false;
 
     bool isApp() const noexcept { return appFolder.isNotEmpty(); }
+
+    /** Sold in the shop: its package needs an account that may have it. */
+    bool isSold() const noexcept { return ! isFree && (price > 0.0 || ! editions.empty()); }
+
     juce::String bundle() const { return isApp() ? juce::String() : name + ".vst3"; }
 };
 

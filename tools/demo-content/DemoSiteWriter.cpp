@@ -2,14 +2,64 @@
 
 #include "DemoFiles.h"
 
+namespace
+{
+juce::String copyPackage (const juce::File& from, const juce::File& to)
+{
+    return from.copyFileTo (to) ? juce::String() : "Couldn't copy " + from.getFullPathName() + " to " + to.getFullPathName();
+}
+
+/** The edition anyone may have: the one without a price. */
+juce::String freeEdition (const DemoProduct& product)
+{
+    for (const auto& edition : product.editions)
+        if (edition.price <= 0.0)
+            return edition.id;
+    return {};
+}
+
+/** Puts a sold product's package where only the shop hands it out, and records the "shop:"
+    reference the web catalog names. A product sold in editions gets one package per edition
+    under one reference: the Hub puts the edition it may have in place of "{edition}". That
+    reference can't carry one digest for three files, so it carries none. */
+juce::String writeShopPackages (const DemoProduct& product, const PackageRecipe& recipe, const juce::File& plainPackage,
+                                const juce::File& shopFolder, GeneratedFiles& files)
+{
+    if (product.editions.empty())
+    {
+        files.shopPackage = files.package;
+        files.shopPackage.url = "shop:/packages/" + product.id + ".zip";
+        return copyPackage (plainPackage, shopFolder.getChildFile (product.id + ".zip"));
+    }
+
+    for (const auto& edition : product.editions)
+    {
+        auto editionRecipe = recipe;
+        editionRecipe.edition = edition.id;
+        const auto package = buildPackage (editionRecipe);
+        if (package.error.isNotEmpty())
+            return package.error;
+        const auto file = shopFolder.getChildFile (edition.id + ".zip");
+        if (! file.replaceWithData (package.zip.getData(), package.zip.getSize()))
+            return "Couldn't write " + file.getFullPathName();
+    }
+    files.shopPackage = { "shop:/packages/{edition}.zip", {}, 0 };
+    return {};
+}
+}
+
 juce::String writeDemoSite (const DemoSiteOptions& options)
 {
     const auto webFolder = options.siteFolder.getChildFile ("hub");
+    const auto shopFolder = options.siteFolder.getChildFile ("shop-sim/packages");
     const auto& developerFolder = options.developerFolder;
 
     for (const auto& folder : { webFolder, developerFolder })
         if (auto error = DemoFiles::prepareFolder (folder); error.isNotEmpty())
             return error;
+    shopFolder.deleteRecursively();
+    if (! shopFolder.createDirectory())
+        return "Couldn't create " + shopFolder.getFullPathName();
 
     const auto& products = demoProducts();
     std::vector<GeneratedFiles> files (products.size());
@@ -24,7 +74,18 @@ juce::String writeDemoSite (const DemoSiteOptions& options)
         if (product.isApp() && ! options.studioProgram.loadFileAsData (recipe.linuxProgram))
             return "Couldn't read the Studio program " + options.studioProgram.getFullPathName();
 
-        if (auto error = DemoFiles::writePackage (recipe, webFolder, files[index]); error.isNotEmpty())
+        // The developer copy has every product's package as a plain file; for an
+        // application sold in editions, the free one.
+        auto plainRecipe = recipe;
+        plainRecipe.edition = freeEdition (product);
+        if (auto error = DemoFiles::writePackage (plainRecipe, developerFolder, files[index]); error.isNotEmpty())
+            return error;
+
+        const auto plainPackage = developerFolder.getChildFile (files[index].package.url);
+        const auto error = product.isSold()
+                             ? writeShopPackages (product, recipe, plainPackage, shopFolder, files[index])
+                             : copyPackage (plainPackage, webFolder.getChildFile (files[index].package.url));
+        if (error.isNotEmpty())
             return error;
     }
 
@@ -33,10 +94,9 @@ juce::String writeDemoSite (const DemoSiteOptions& options)
         return error;
 
     // The developer copy is read from disk with relative references, so it needs its own
-    // pictures and packages beside it; it is never signed.
-    for (const auto* name : { "pictures", "packages" })
-        if (! webFolder.getChildFile (name).copyDirectoryTo (developerFolder.getChildFile (name)))
-            return "Couldn't copy the " + juce::String (name) + " into " + developerFolder.getFullPathName();
+    // pictures beside it; it is never signed.
+    if (! webFolder.getChildFile ("pictures").copyDirectoryTo (developerFolder.getChildFile ("pictures")))
+        return "Couldn't copy the pictures into " + developerFolder.getFullPathName();
 
     return DemoFiles::writeCatalog (makeCatalogJson (products, files, true), developerFolder, {});
 }

@@ -11,6 +11,9 @@ struct DemoSiteOptions
     juce::File studioProgram;    // the stand-in Studio, carried by the Studio's package
 };
 
-/** Writes the demo catalog, its pictures and one package per product into both folders.
-    Returns an error text, empty on success. */
+/** Writes the demo catalog and its pictures into both folders, and the packages: every
+    product's as a plain file beside the developer copy; beside the web copy only those of
+    what isn't sold, while the sold ones go into the site's shop-sim/packages folder, which
+    the maker server hands out to accounts that may have them. Returns an error text,
+    empty on success. */
 [[nodiscard]] juce::String writeDemoSite (const DemoSiteOptions& options);

@@ -111,8 +111,14 @@ std::vector<Entry> entriesFor (const PackageRecipe& recipe)
         const auto folder = recipe.appFolder + "/";
         const auto windowsText = "VORN AUDIO placeholder Windows program: " + recipe.name + " " + recipe.version + "\n";
         const juce::MemoryBlock windowsPlaceholder (windowsText.toRawUTF8(), windowsText.getNumBytesAsUTF8());
-        return { { folder + recipe.linuxExe, recipe.linuxProgram, 0755 },
-                 { folder + recipe.appExe, windowsPlaceholder, 0644 } };
+        std::vector<Entry> entries { { folder + recipe.linuxExe, recipe.linuxProgram, 0755 },
+                                     { folder + recipe.appExe, windowsPlaceholder, 0644 } };
+        if (recipe.edition.isNotEmpty())
+        {
+            const auto editionText = recipe.edition + "\n";
+            entries.push_back ({ folder + editionFileName, juce::MemoryBlock (editionText.toRawUTF8(), editionText.getNumBytesAsUTF8()), 0644 });
+        }
+        return entries;
     }
 
     const auto contents = recipe.bundle + "/Contents/";

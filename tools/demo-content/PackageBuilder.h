@@ -4,7 +4,8 @@
 
 /** What goes into one product's package zip. A plugin package holds its VST3 bundle folder
     at the top; an application package holds the application's folder with the program
-    directly inside it. */
+    directly inside it (and, for an application sold in editions, a file naming the edition,
+    so that one can tell which edition was installed). */
 struct PackageRecipe
 {
     juce::String productId;
@@ -16,6 +17,7 @@ struct PackageRecipe
     juce::String appExe;             // applications: the Windows program (a placeholder here)
     juce::String linuxExe;           // applications: the Linux program, stored executable
     juce::MemoryBlock linuxProgram;  // applications: the Linux program's bytes
+    juce::String edition;            // applications: written into the app folder as edition.txt; empty: no such file
     int pluginBinarySize = 0;        // the plugin's placeholder library in bytes; 0 picks a size from the id
 
     bool isApp() const noexcept { return appFolder.isNotEmpty(); }
@@ -31,6 +33,9 @@ struct BuiltPackage
 /** Builds the zip in memory. The same recipe always gives the same bytes (fixed entry times
     and order), so a package's digest is stable from one build to the next. */
 [[nodiscard]] BuiltPackage buildPackage (const PackageRecipe& recipe);
+
+/** The file inside an application's folder that names its edition ("studio-pro\n"). */
+inline constexpr const char* editionFileName = "edition.txt";
 
 /** The file name packages are stored under: "<id>-<version>.zip". */
 juce::String packageFileName (const juce::String& productId, const juce::String& version);

@@ -103,6 +103,12 @@ void CatalogState::reset()
     rebuildSnapshotLocked();
 }
 
+juce::var CatalogState::copyOfDocument() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return juce::JSON::parse (catalogBytes);
+}
+
 juce::var CatalogState::findProduct (const juce::String& productId) const
 {
     const std::lock_guard<std::mutex> guard (lock);

@@ -44,6 +44,9 @@ public:
     /** Ends a replacement, a signature mode and the stand-in packages. Published versions stay. */
     void reset();
 
+    /** A copy of the whole catalog as published, without a test's stand-ins: what the shop sells from. */
+    juce::var copyOfDocument() const;
+
     /** A copy of the product's object in the catalog, or a void var when no product has that id. */
     juce::var findProduct (const juce::String& productId) const;
 

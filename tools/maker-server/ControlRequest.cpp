@@ -137,6 +137,41 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
                  && (request.packageDigest.length() != 64 || ! request.packageDigest.containsOnly ("0123456789abcdef")))
             request.error = "\"sha256\" must be 64 hexadecimal digits";
     }
+    else if (name == "token-lifetime")
+    {
+        request.action = Action::setTokenLifetime;
+        const auto seconds = body.getProperty ("seconds", {});
+        request.seconds = (int) seconds;
+        if (! seconds.isInt() || request.seconds < 0 || request.seconds > 86400)
+            request.error = "\"seconds\" must be a whole number from 0 to 86400";
+    }
+    else if (name == "revoke" || name == "tester")
+    {
+        request.action = name == "revoke" ? Action::revokeRefresh : Action::setTester;
+        request.email = body.getProperty ("email", {}).toString();
+        request.flag = (bool) body.getProperty ("tester", true);
+        if (request.email.isEmpty())
+            request.error = "Name the account by its \"email\"";
+        else if (! body.getProperty ("tester", true).isBool())
+            request.error = "\"tester\" must be true or false";
+    }
+    else if (name == "shop")
+    {
+        request.action = Action::setOpenToAll;
+        const auto openToAll = body.getProperty ("openToAll", {});
+        request.flag = (bool) openToAll;
+        if (! openToAll.isBool())
+            request.error = "\"openToAll\" must be true or false";
+    }
+    else if (name == "order")
+    {
+        request.action = Action::settleOrder;
+        request.orderId = body.getProperty ("id", {}).toString();
+        const auto status = body.getProperty ("status", {}).toString();
+        request.flag = status == "Completed";
+        if (request.orderId.isEmpty() || (status != "Completed" && status != "Cancelled"))
+            request.error = "Settling an order needs its \"id\" and a \"status\" of \"Completed\" or \"Cancelled\"";
+    }
     else
     {
         request.isKnown = false;

@@ -15,7 +15,12 @@ struct ControlRequest
         replaceCatalog,    // catalog
         setSignatureMode,  // signature
         publish,           // publish
-        standInPackage     // package
+        standInPackage,    // package
+        setTokenLifetime,  // token-lifetime
+        revokeRefresh,     // revoke
+        setOpenToAll,      // shop
+        setTester,         // tester
+        settleOrder        // order
     };
 
     Action action = Action::reset;
@@ -27,6 +32,10 @@ struct ControlRequest
     juce::String version;
     juce::MemoryBlock packageBytes;
     juce::String packageDigest;  // the digest the catalog names instead of the bytes' own; empty: theirs
+    int seconds = 0;             // the access tokens' lifetime
+    juce::String email;          // the account to revoke or make a tester
+    juce::String orderId;
+    bool flag = false;  // open to all; a tester; an order completed (else cancelled)
 
     bool isKnown = true;  // false: there is no control request of that name
     juce::String error;   // why the request can't be carried out; empty when it can

@@ -107,6 +107,13 @@ juce::String MakerServer::start()
     // Clients keep their connections open; a short keep-alive lets the server stop promptly.
     http->set_keep_alive_timeout (1);
     http->set_tcp_nodelay (true);  // headers and body go out in separate writes: no Nagle wait between them
+
+    // The shop's routes come first: the catch-all file route must never see its paths.
+    const auto shopRoutes = [this] (const httplib::Request& request, httplib::Response& response) { serveShop (request, response); };
+    const std::string shopPattern = std::string ("(") + ShopService::shopBase + "|" + ShopService::aiBase + ")(/.*)?";
+    http->Get (shopPattern, shopRoutes);
+    http->Post (shopPattern, shopRoutes);
+    http->Patch (shopPattern, shopRoutes);
     http->Get (".*", [this] (const httplib::Request& request, httplib::Response& response) { serve (request, response); });
     http->Post ("/control/(.*)", [this] (const httplib::Request& request, httplib::Response& response) { control (request, response); });
 
@@ -114,6 +121,12 @@ juce::String MakerServer::start()
                             : http->bind_to_any_port (options.host.toStdString());
     if (port <= 0)
         return "Couldn't listen on " + options.host + ":" + juce::String (options.port);
+
+    ShopService::Options shopOptions;
+    shopOptions.siteRoot = options.root;
+    shopOptions.testerCode = options.testerCode;
+    shopOptions.fallbackHost = (options.host.containsChar (':') ? "[" + options.host + "]" : options.host) + ":" + juce::String (port);
+    shop = std::make_unique<ShopService> (shopOptions, catalog);
     return {};
 }
 
@@ -155,27 +168,70 @@ void MakerServer::serve (const httplib::Request& request, httplib::Response& res
     }
 
     const auto fault = faults.find (path);
+    if (! answerFault (path, fault, response))
+        serveContent (path, fault.kind == Fault::Kind::drop, response);
+}
+
+bool MakerServer::answerFault (const juce::String& path, const Fault& fault, httplib::Response& response)
+{
     switch (fault.kind)
     {
         case Fault::Kind::status:
             response.status = fault.status;
             response.set_content ("Fault switched on: status " + std::to_string (fault.status) + "\n", "text/plain");
-            return;
+            return true;
         case Fault::Kind::redirect:
             response.set_redirect (fault.target.toStdString());
-            return;
+            return true;
         case Fault::Kind::redirectChain:
             response.set_redirect ((hopsPrefix + juce::String (fault.hops - 1) + path).toStdString());
-            return;
+            return true;
         case Fault::Kind::stall:
             faults.waitWhileStalled (path, fault.seconds);
-            break;
+            return false;
         case Fault::Kind::drop:
         case Fault::Kind::none:
-            break;
+            return false;
+    }
+    return false;
+}
+
+void MakerServer::serveShop (const httplib::Request& request, httplib::Response& response)
+{
+    if (request.path.find ('\0') != std::string::npos)
+        return replyError (response, 404, "Not found");
+
+    const auto path = juce::String::fromUTF8 (request.path.data(), (int) request.path.size());
+    const auto fault = faults.find (path);
+    if (answerFault (path, fault, response))
+        return;
+    const auto shouldDropHalfway = fault.kind == Fault::Kind::drop;
+
+    ShopService::Request shopRequest;
+    shopRequest.method = request.method;
+    shopRequest.path = path;
+    for (const auto& [name, value] : request.params)
+        shopRequest.parameters.emplace (juce::String::fromUTF8 (name.data(), (int) name.size()),
+                                        juce::String::fromUTF8 (value.data(), (int) value.size()));
+    shopRequest.body = juce::String::fromUTF8 (request.body.data(), (int) request.body.size());
+    shopRequest.host = request.get_header_value ("Host");
+    if (const auto authorization = juce::String (request.get_header_value ("Authorization")); authorization.startsWithIgnoreCase ("Bearer "))
+        shopRequest.bearerToken = authorization.substring (7).trim();
+
+    const auto reply = shop->handle (shopRequest);
+    for (const auto& [name, value] : reply.headers)
+        response.set_header (name.toStdString(), value.toStdString());
+
+    if (reply.file != juce::File())
+    {
+        if (! serveFile (response, reply.file, shouldDropHalfway))
+            replyError (response, 404, "Not found");
+        return;
     }
 
-    serveContent (path, fault.kind == Fault::Kind::drop, response);
+    response.status = reply.status;
+    serveBytes (response, std::make_shared<const std::string> (reply.body.toStdString()), reply.contentType.toStdString(),
+                shouldDropHalfway);
 }
 
 void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response)
@@ -197,8 +253,10 @@ void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway
         return;
     }
 
+    // The shop's packages lie under the root too, but only the shop hands them out.
     const auto file = SiteFiles::resolve (options.root, path);
-    if (file == juce::File() || ! serveFile (response, file, shouldDropHalfway))
+    if (file == juce::File() || SiteFiles::isInside (options.root.getChildFile (shopFolder), file)
+        || ! serveFile (response, file, shouldDropHalfway))
     {
         response.status = 404;
         response.set_content ("Not found\n", "text/plain");
@@ -227,6 +285,21 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
             faults.clearAll();
             catalog.reset();
             standIns.clearAll();
+            shop->resetSwitches();
+            break;
+        case ControlRequest::Action::setTokenLifetime: shop->setAccessTokenLifetime (parsed.seconds); break;
+        case ControlRequest::Action::setOpenToAll: shop->setOpenToAll (parsed.flag); break;
+        case ControlRequest::Action::revokeRefresh:
+            if (! shop->revokeRefreshTokens (parsed.email))
+                return replyError (response, 404, "No account " + parsed.email);
+            break;
+        case ControlRequest::Action::setTester:
+            if (! shop->setTester (parsed.email, parsed.flag))
+                return replyError (response, 404, "No account " + parsed.email);
+            break;
+        case ControlRequest::Action::settleOrder:
+            if (auto error = shop->settleOrder (parsed.orderId, parsed.flag); error.isNotEmpty())
+                return replyError (response, 400, error);
             break;
         case ControlRequest::Action::publish:
             return publish (parsed.productId, parsed.version, response);
@@ -249,7 +322,7 @@ void MakerServer::publish (const juce::String& productId, const juce::String& ve
         return replyError (response, 404, "No product " + productId + " in the catalog");
 
     const auto hubFolder = options.root.getChildFile (juce::String (catalogPath).substring (1)).getParentDirectory();
-    const auto published = publishPackage (product, version, hubFolder);
+    const auto published = publishPackage (product, version, hubFolder, options.root.getChildFile (shopFolder));
     if (published.error.isNotEmpty())
         return replyError (response, 500, published.error);
     if (auto error = catalog.updateProduct (productId, version, published.record); error.isNotEmpty())

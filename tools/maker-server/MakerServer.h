@@ -3,6 +3,7 @@
 #include "CatalogSigner.h"
 #include "CatalogState.h"
 #include "FaultSwitches.h"
+#include "ShopService.h"
 #include "StandInFiles.h"
 
 #include <memory>
@@ -14,9 +15,10 @@ struct Request;
 struct Response;
 }
 
-/** The catalog half of the maker's web server: the catalog and its signature (held in memory
-    and signed by the server), every file under the site's root (pictures, packages), and the
-    control requests through which tests switch faults on and publish new versions. */
+/** The maker's web server for the demo and the tests: the catalog and its signature (held in
+    memory and signed by the server), every file under the site's root (pictures, packages),
+    the shop and the AI service (ShopService), and the control requests through which tests
+    switch faults on, publish new versions and steer the shop. */
 class MakerServer final
 {
 public:
@@ -25,7 +27,8 @@ public:
         juce::File root;        // the site: <root>/hub/catalog.json and what it refers to
         juce::File signingKey;  // PEM private key the catalog is signed with
         juce::String host { "127.0.0.1" };
-        int port = 0;  // 0 picks a free port
+        int port = 0;             // 0 picks a free port
+        juce::String testerCode;  // a sign-up that gives it makes a test account; empty: none does
     };
 
     explicit MakerServer (const Options& options);
@@ -45,16 +48,25 @@ public:
 
     static constexpr const char* catalogPath = "/hub/catalog.json";
 
+    /** Where the shop keeps its packages, under the root. The plain file serving never hands
+        out anything inside it. */
+    static constexpr const char* shopFolder = "shop-sim";
+
 private:
     Options options;
     CatalogSigner signer;
     CatalogState catalog;
     FaultSwitches faults;
     StandInFiles standIns;
+    std::unique_ptr<ShopService> shop;  // made once the port is known, for the checkout addresses
     std::unique_ptr<httplib::Server> http;
     int port = 0;
 
     void serve (const httplib::Request& request, httplib::Response& response);
+    void serveShop (const httplib::Request& request, httplib::Response& response);
+    /** Answers a request whose path has a status or redirect switch, and waits out a stall.
+        True when the request has been answered. */
+    bool answerFault (const juce::String& path, const Fault& fault, httplib::Response& response);
     void serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response);
     void control (const httplib::Request& request, httplib::Response& response);
     void publish (const juce::String& productId, const juce::String& version, httplib::Response& response);

@@ -1,6 +1,7 @@
 #include "PackagePublisher.h"
 
 #include "PackageBuilder.h"
+#include "ShopPackages.h"
 
 namespace
 {
@@ -9,17 +10,44 @@ juce::String text (const juce::var& object, const char* name)
     return object.getProperty (name, {}).toString();
 }
 
+juce::StringArray editionIds (const juce::var& product)
+{
+    juce::StringArray ids;
+    if (const auto* editions = product.getProperty ("editions", {}).getArray())
+        for (const auto& edition : *editions)
+            ids.add (text (edition, "id"));
+    return ids;
+}
+
+/** The file on this site a package reference names: relative to the catalog, or for a
+    "shop:" one, in the shop (its first edition's, for an "{edition}" one). */
+juce::File packageFile (const juce::var& product, const juce::String& reference, const juce::File& hubFolder,
+                        const juce::File& shopFolder)
+{
+    if (reference.startsWith ("shop:"))
+    {
+        const auto path = reference.fromFirstOccurrenceOf ("shop:", false, false)
+                              .replace (ShopPackages::editionPlaceholder, editionIds (product)[0]);
+        return path.contains ("..") ? juce::File() : shopFolder.getChildFile (path.trimCharactersAtStart ("/"));
+    }
+    if (reference.isEmpty() || reference.contains (":") || reference.contains ("..") || juce::File::isAbsolutePath (reference))
+        return {};
+    return hubFolder.getChildFile (reference);
+}
+
 /** An application's package carries a real program: take it from the current package. */
-juce::String readCurrentProgram (const juce::var& product, const juce::File& hubFolder, juce::MemoryBlock& program)
+juce::String readCurrentProgram (const juce::var& product, const juce::File& hubFolder, const juce::File& shopFolder,
+                                 juce::MemoryBlock& program)
 {
     const auto reference = text (product.getProperty ("packages", {}).getProperty ("linux", {}), "url");
     const auto app = product.getProperty ("app", {});
     const auto entryName = text (app, "folder") + "/" + text (app, "linuxExe");
 
-    if (reference.isEmpty() || reference.contains (":") || juce::File::isAbsolutePath (reference))
+    const auto file = packageFile (product, reference, hubFolder, shopFolder);
+    if (file == juce::File())
         return "The current package of " + text (product, "name") + " isn't a file of this site";
 
-    juce::ZipFile zip (hubFolder.getChildFile (reference));
+    juce::ZipFile zip (file);
     const auto* entry = zip.getEntry (entryName);
     std::unique_ptr<juce::InputStream> stream (entry != nullptr ? zip.createStreamForEntry (*entry) : nullptr);
     if (stream == nullptr)
@@ -27,6 +55,18 @@ juce::String readCurrentProgram (const juce::var& product, const juce::File& hub
 
     program.reset();
     stream->readIntoMemoryBlock (program);
+    return {};
+}
+
+/** Written aside and moved into place: a download running at the same time sees either the
+    whole old file or the whole new one. */
+juce::String store (const BuiltPackage& package, const juce::File& target)
+{
+    target.getParentDirectory().createDirectory();
+    juce::TemporaryFile partial (target);
+    if (! partial.getFile().replaceWithData (package.zip.getData(), package.zip.getSize())
+        || ! partial.overwriteTargetFileWithTemporary())
+        return "Couldn't store " + target.getFullPathName();
     return {};
 }
 }
@@ -37,7 +77,8 @@ bool isSafeFileNamePart (const juce::String& text)
         && text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_");
 }
 
-PublishedPackage publishPackage (const juce::var& product, const juce::String& version, const juce::File& hubFolder)
+PublishedPackage publishPackage (const juce::var& product, const juce::String& version, const juce::File& hubFolder,
+                                 const juce::File& shopFolder)
 {
     PublishedPackage result;
     const auto app = product.getProperty ("app", {});
@@ -60,9 +101,31 @@ PublishedPackage publishPackage (const juce::var& product, const juce::String& v
 
     if (recipe.isApp())
     {
-        result.error = readCurrentProgram (product, hubFolder, recipe.linuxProgram);
+        result.error = readCurrentProgram (product, hubFolder, shopFolder, recipe.linuxProgram);
         if (result.error.isNotEmpty())
             return result;
+    }
+
+    const auto currentReference = text (product.getProperty ("packages", {}).getProperty ("linux", {}), "url");
+    const auto isSoldInEditions = currentReference.startsWith ("shop:") && currentReference.contains (ShopPackages::editionPlaceholder);
+    if (isSoldInEditions)
+    {
+        for (const auto& edition : editionIds (product))
+        {
+            if (! isSafeFileNamePart (edition))
+            {
+                result.error = "The edition id \"" + edition + "\" can't be part of a file name";
+                return result;
+            }
+            recipe.edition = edition;
+            const auto package = buildPackage (recipe);
+            result.error = package.error.isNotEmpty() ? package.error
+                                                      : store (package, shopFolder.getChildFile ("packages/" + packageFileName (edition, version)));
+            if (result.error.isNotEmpty())
+                return result;
+        }
+        result.record.url = "shop:/packages/" + packageFileName (ShopPackages::editionPlaceholder, version);
+        return result;
     }
 
     const auto package = buildPackage (recipe);
@@ -72,20 +135,14 @@ PublishedPackage publishPackage (const juce::var& product, const juce::String& v
         return result;
     }
 
-    // Written aside and moved into place: a download running at the same time sees either
-    // the whole old file or the whole new one.
-    result.record.url = "packages/" + packageFileName (recipe.productId, version);
-    const auto target = hubFolder.getChildFile (result.record.url);
-    target.getParentDirectory().createDirectory();
-    juce::TemporaryFile partial (target);
-    if (! partial.getFile().replaceWithData (package.zip.getData(), package.zip.getSize())
-        || ! partial.overwriteTargetFileWithTemporary())
+    const auto fileName = packageFileName (recipe.productId, version);
+    const auto isSold = currentReference.startsWith ("shop:");
+    result.record.url = isSold ? "shop:/packages/" + fileName : "packages/" + fileName;
+    result.error = store (package, isSold ? shopFolder.getChildFile ("packages/" + fileName) : hubFolder.getChildFile (result.record.url));
+    if (result.error.isEmpty())
     {
-        result.error = "Couldn't store " + target.getFullPathName();
-        return result;
+        result.record.sha256 = package.sha256;
+        result.record.size = (juce::int64) package.zip.getSize();
     }
-
-    result.record.sha256 = package.sha256;
-    result.record.size = (juce::int64) package.zip.getSize();
     return result;
 }

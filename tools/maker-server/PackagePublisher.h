@@ -11,9 +11,12 @@ struct PublishedPackage
     juce::String error;                  // empty on success
 };
 
-/** product is the product's catalog object; hubFolder the folder that holds catalog.json. */
+/** product is the product's catalog object; hubFolder the folder that holds catalog.json,
+    shopFolder the one the shop's "shop:" references start from. A product the shop sells
+    gets its new package in the shop, under a "shop:" reference again; one sold in editions
+    gets a package per edition, under one "{edition}" reference without a digest. */
 [[nodiscard]] PublishedPackage publishPackage (const juce::var& product, const juce::String& version,
-                                               const juce::File& hubFolder);
+                                               const juce::File& hubFolder, const juce::File& shopFolder);
 
 /** True for the versions and ids that may become part of a file name: letters, digits, ".",
     "-" and "_", not starting with a dot. */

@@ -44,6 +44,16 @@ juce::File resolve (const juce::File& root, const juce::String& requestPath)
     return candidate;
 }
 
+bool isInside (const juce::File& folder, const juce::File& file)
+{
+    const auto folderPath = realPath (folder);
+    const auto filePath = realPath (file);
+    if (folderPath.empty() || filePath.empty())
+        return false;
+    const auto relative = filePath.lexically_relative (folderPath);
+    return ! relative.empty() && *relative.begin() != "..";
+}
+
 juce::String contentTypeFor (const juce::File& file)
 {
     const auto extension = file.getFileExtension().toLowerCase();

@@ -9,6 +9,9 @@ namespace SiteFiles
     lead out of the root (through "..", or a link that points elsewhere). */
 juce::File resolve (const juce::File& root, const juce::String& requestPath);
 
+/** True when file, with every link resolved, lies inside folder (or is it). */
+bool isInside (const juce::File& folder, const juce::File& file);
+
 /** The Content-Type to serve a file with, chosen by its extension. */
 juce::String contentTypeFor (const juce::File& file);
 }
