@@ -7,6 +7,7 @@
 #include "hub/HubComponent.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSignals.h"
+#include "shop/StudioToken.h"
 #include "views/Palette.h"
 
 #include <iostream>
@@ -84,6 +85,10 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.isTestMode = isTestMode;
     settings.places = { Folders::vst3Folder(), Folders::appsFolder(), Folders::installedListFile() };
     settings.tempFolder = Folders::hubTempFolder();
+    settings.dataFolder = Folders::hubDataFolder();
+    settings.studioTokenFile = isTestMode ? Folders::testFolder().getChildFile ("studio-keys.settings") : Shop::defaultStudioTokenFile();
+    // Scripted runs read the checkout's address from the command port instead.
+    settings.opensBrowser = ! (isTestMode && CommandLine::portOf (tokens) > 0);
     settings.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
     settings.version = getApplicationVersion();

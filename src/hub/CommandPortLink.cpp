@@ -18,7 +18,24 @@ HubState CommandPortLink::getHubState()
     if (const auto* product = model.getProduct (navigation.getOpenProduct()))
         state.pageProductId = product->id;
     state.isProfileShown = navigation.isProfileShown();
+
+    const auto& account = model.getAccount();
+    state.accountEmail = account.email;
+    state.isTesterAccount = account.tester;
     state.studioEdition = model.getStudioEditionLabel();
+
+    const auto& credits = model.getCredits();
+    state.areCreditsKnown = credits.known;
+    state.creditBalance = credits.balance;
+    state.creditPlan = credits.plan;
+    state.creditsError = credits.error;
+
+    if (const auto& purchase = model.getPurchase())
+    {
+        state.isPurchaseWaiting = true;
+        state.purchaseProductName = purchase->name;
+        state.checkoutAddress = purchase->checkout;
+    }
 
     state.isJobWorking = model.getJob().isWorking;
     state.statusText = model.getStatusLine().text;
@@ -28,6 +45,8 @@ HubState CommandPortLink::getHubState()
     state.emptyGridMessage = hub.getGridMessage();
 
     state.shopAddress = model.getShopAddresses().shop;
+    state.isTestShop = model.getStorefront().simulated;
+    state.shopError = model.getStorefront().error;
     state.catalogSource = catalog.source;
     state.isCatalogVerified = catalog.verified;
     state.isDeveloperCatalog = catalog.developer;

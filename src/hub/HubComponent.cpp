@@ -14,11 +14,12 @@ namespace
 {
 constexpr int heartbeatMs = 66;
 constexpr int workerShutdownMs = 10000;
+constexpr int shopShutdownMs = 30000;
 }
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
     : settings (settingsToUse),
-      installFlow (model, catalogFlow, notices, InstallSteps::make (settings),
+      installFlow (model, catalogFlow, notices, InstallSteps::make (settings, connection),
                    { [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
                         Dialogs::askToConfirm (title, message, buttons, *this, std::move (onConfirmed));
                     },
@@ -27,7 +28,10 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
                      } },
                    // Test folders hold nothing that music software on this computer could have loaded.
                    settings.isTestMode ? std::function<juce::String()> ([] { return juce::String(); })
-                                       : std::function<juce::String()> (RunningHosts::findRunningHost))
+                                       : std::function<juce::String()> (RunningHosts::findRunningHost)),
+      purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
+                    { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
+                      [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } })
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {
@@ -58,12 +62,15 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
     model.addListener (this);
 
     catalogFlow.load();
+    if (accountFlow.restore())
+        purchaseFlow.resume();
     startTimer (heartbeatMs);
 }
 
 HubComponent::~HubComponent()
 {
     stopTimer();
+    connection.stop (shopShutdownMs);
     installFlow.stop (workerShutdownMs);
     model.removeListener (this);
 }
@@ -71,7 +78,10 @@ HubComponent::~HubComponent()
 void HubComponent::wireViews()
 {
     header.onInstallAll = [this] { installFlow.installAll(); };
-    header.onRefresh = [this] { catalogFlow.load(); };
+    header.onRefresh = [this] {
+        catalogFlow.load();
+        accountFlow.refreshShop();
+    };
     header.onProfile = [this] { model.getNavigation().isProfileShown() ? model.closeProfile() : openProfile(); };
 
     toolbar.onTabChosen = [this] (int tab) { model.setTab (tab); };
@@ -85,32 +95,32 @@ void HubComponent::wireViews()
     grid.onInstall = [this] (int index) { installFlow.install (index); };
     grid.onRemove = [this] (int index) { installFlow.remove (index); };
     grid.onOpen = [this] (int index) { openProduct (index); };
-    grid.onBuy = [this] (int) { notAvailableYet(); };
-    grid.onExplain = [this] (int index) { explainSoon (index); };
+    grid.onBuy = [this] (int index) { buyProduct (index); };
+    grid.onExplain = [this] (int index) { accountFlow.explainSoon (index); };
     grid.onOpenStudio = [this] { studioLauncher.openStudio(); };
-    grid.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
+    grid.onBuyEdition = [this] (const juce::String& editionId) { purchaseFlow.buy (editionId); };
 
     const auto openIndex = [this] { return model.getNavigation().getOpenProduct(); };
     productPage.onInstall = [this, openIndex] { installFlow.install (openIndex()); };
     productPage.onRemove = [this, openIndex] { installFlow.remove (openIndex()); };
-    productPage.onBuy = [this] { notAvailableYet(); };
-    productPage.onBuyEdition = [this] (const juce::String&) { notAvailableYet(); };
+    productPage.onBuy = [this, openIndex] { buyProduct (openIndex()); };
+    productPage.onBuyEdition = [this] (const juce::String& editionId) { purchaseFlow.buy (editionId); };
     productPage.onOpenApp = [this] { studioLauncher.openStudio(); };
-    productPage.onExplain = [this, openIndex] { explainSoon (openIndex()); };
+    productPage.onExplain = [this, openIndex] { accountFlow.explainSoon (openIndex()); };
     productPage.onEnlarge = [this] (int pictureIndex) { showLightbox (pictureIndex); };
 
     profilePage.onOpenProduct = [this] (int index) { openProduct (index); };
-    profilePage.onSignIn = [this] (const juce::String&, const juce::String&) {
-        profilePage.setMessage (false, "This isn't available in this build yet", true);
-        notAvailableYet();
-    };
-    profilePage.onSignUp = [this] (const juce::String&, const juce::String&, const juce::String&, const juce::String&) {
-        profilePage.setMessage (false, "This isn't available in this build yet", true);
-        notAvailableYet();
-    };
-    profilePage.onSignOut = [this] { notAvailableYet(); };
-    profilePage.onBuyCredits = [this] (int) { notAvailableYet(); };
+    profilePage.onSignIn = [this] (const juce::String& email, const juce::String& password) { accountFlow.signIn (email, password); };
+    profilePage.onSignUp = [this] (const juce::String& name, const juce::String& email, const juce::String& password,
+                                   const juce::String& testerCode) { accountFlow.signUp (name, email, password, testerCode); };
+    profilePage.onSignOut = [this] { signOut(); };
+    profilePage.onBuyCredits = [this] (int credits) { purchaseFlow.buy ("credits-" + juce::String (credits)); };
     profilePage.onMakeIcon = [] (const Catalog::Product& product) { return iconFor (product.mark); };
+
+    accountFlow.onContinueBuy = [this] (const juce::String& productId) { purchaseFlow.buy (productId); };
+    purchaseFlow.onInstall = [this] (int index) { installFlow.install (index); };
+    notices.onOpenCheckout = [this] { purchaseFlow.openCheckout(); };
+    notices.onCancelPurchase = [this] { purchaseFlow.cancel(); };
 
     pictures.onPictureReady = [this] {
         grid.repaint();
@@ -238,6 +248,7 @@ bool HubComponent::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void HubComponent::publishProducts()
 {
+    header.setTestShop (model.getStorefront().simulated);
     for (int i = 0; i < model.getProductCount(); ++i)
         publishProduct (i);
 
@@ -303,10 +314,13 @@ void HubComponent::fillProfile()
     facts.catalogVerified = catalog.verified;
     facts.catalogSource = catalog.source;
     facts.shopUrl = model.getShopAddresses().shop;
+    facts.shopSimulated = model.getStorefront().simulated;
     facts.lastChecked = juce::Time (model.getCatalogLoadedAt());
     facts.hubVersion = settings.version;
 
-    profilePage.setInfo ({}, ProfileRows::computerRows (facts), catalog.products, model.getInstalled(), statuses);
+    profilePage.setTesterFieldShown (facts.shopSimulated);
+    profilePage.setInfo (model.getAccount(), ProfileRows::computerRows (facts), catalog.products, model.getInstalled(), statuses);
+    profilePage.setCredits (model.getCredits(), ProfileRows::creditPacks (model.getStorefront()), facts.shopSimulated);
     profilePage.layOutForWidth (juce::jmax (0, profileViewport.getWidth() - MainLayout::scrollBarThickness));
 }
 
@@ -326,15 +340,17 @@ void HubComponent::showLightbox (int pictureIndex)
     }
 }
 
-void HubComponent::explainSoon (int catalogIndex)
+void HubComponent::buyProduct (int catalogIndex)
 {
     if (const auto* product = model.getProduct (catalogIndex))
-        notices.flash (soonExplanation (*product, model.statusOf (*product)), Palette::amber, {}, 9000);
+        purchaseFlow.buy (product->id);
 }
 
-void HubComponent::notAvailableYet()
+void HubComponent::signOut()
 {
-    model.setStatus ("This isn't available in this build yet", false);
+    purchaseFlow.cancel();
+    accountFlow.signOut();
+    profileViewport.setViewPosition (0, 0);
 }
 
 void HubComponent::takeFocusIfInFront()
@@ -349,6 +365,7 @@ void HubComponent::catalogReplaced()
     const auto& catalog = model.getCatalog();
     // The cards start blank; the scan that follows a new catalog fills them.
     grid.setProducts (catalog.products, model.getStudioIndex(), catalog.source);
+    connection.useAddresses (model.getShopAddresses());
     footer.setPlaces (settings.places.vst3Folder.getFullPathName(), catalog.developer);
 }
 
@@ -429,7 +446,23 @@ void HubComponent::studioOpeningChanged()
     grid.setStudioOpening (model.isStudioOpening());
 }
 
+void HubComponent::accountChanged()
+{
+    const auto& account = model.getAccount();
+    header.setAccount (account.name, account.email);
+    if (model.getNavigation().isProfileShown())
+        fillProfile();
+}
+
+void HubComponent::formMessageChanged()
+{
+    const auto& message = model.getFormMessage();
+    profilePage.setMessage (message.isBusy, message.text, message.isError);
+}
+
 void HubComponent::timerCallback()
 {
     installFlow.poll();
+    purchaseFlow.poll();
+    accountFlow.poll (purchaseFlow.isBusy() || installFlow.isWorking());
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "hub/AccountFlow.h"
 #include "hub/CatalogFlow.h"
 #include "hub/CommandPortLink.h"
 #include "hub/HubModel.h"
 #include "hub/HubSettings.h"
 #include "hub/InstallFlow.h"
 #include "hub/Notices.h"
+#include "hub/PurchaseFlow.h"
+#include "hub/ShopConnection.h"
 #include "hub/StudioLauncher.h"
 #include "views/HeaderBar.h"
 #include "views/Lightbox.h"
@@ -24,7 +27,8 @@
 /** The main window's content and the Hub's composition root: it owns the model, the flows
     and the views, wires the views' callbacks to the flows, shows the model as it changes
     and lays the window out. Its 66 ms heartbeat carries the install worker's progress and
-    result onto the screen. Message thread only.
+    result onto the screen, asks the shop about an open purchase and refreshes the shop while
+    someone is signed in. Message thread only.
 */
 class HubComponent final : public juce::Component,
                            private HubModel::Listener,
@@ -61,9 +65,12 @@ private:
     HubModel model;
     Pictures pictures;
     Notices notices { model };
+    ShopConnection connection { settings.dataFolder };
     CatalogFlow catalogFlow { model, settings };
     StudioLauncher studioLauncher { model, notices, settings.places.appsFolder, settings.studioArguments };
     InstallFlow installFlow;
+    AccountFlow accountFlow { model, connection, notices, catalogFlow, settings.studioTokenFile };
+    PurchaseFlow purchaseFlow;
 
     WindowBackground background;
     MainLayout::Frame frame;
@@ -89,8 +96,8 @@ private:
     void layOutGrid();
     void fillProfile();
     void showLightbox (int pictureIndex);
-    void explainSoon (int catalogIndex);
-    void notAvailableYet();
+    void buyProduct (int catalogIndex);
+    void signOut();
     void takeFocusIfInFront();
 
     // HubModel::Listener
@@ -101,6 +108,8 @@ private:
     void noticeChanged() override;
     void navigationChanged() override;
     void studioOpeningChanged() override;
+    void accountChanged() override;
+    void formMessageChanged() override;
 
     // juce::Timer
     void timerCallback() override;

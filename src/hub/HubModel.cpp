@@ -23,6 +23,26 @@ void HubModel::setInstalled (InstalledMap newInstalled)
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
+void HubModel::setStorefront (Shop::Storefront newStorefront)
+{
+    storefront = std::move (newStorefront);
+    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+}
+
+void HubModel::setAccount (const Account& newAccount)
+{
+    account = newAccount;
+    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
+    // Ownership on the account and the tester's rights follow who is signed in.
+    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+}
+
+void HubModel::setCredits (const Shop::Credits& newCredits)
+{
+    credits = newCredits;
+    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
+}
+
 const Catalog::Product* HubModel::getProduct (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, getProductCount()) ? &catalog.products[(size_t) index] : nullptr;
@@ -44,9 +64,7 @@ InstalledProduct HubModel::installedOf (const Catalog::Product& product) const
 
 ProductStatus HubModel::statusOf (const Catalog::Product& product) const
 {
-    // Until someone can sign in there is no storefront: nothing is owned and the shop's
-    // prices are the catalog's.
-    return statusFor (product, catalog.developer, nullptr, false, false);
+    return statusFor (product, catalog.developer, &storefront, account.isSignedIn(), account.tester);
 }
 
 bool HubModel::isInstallable (const Catalog::Product& product) const
@@ -78,13 +96,13 @@ std::vector<BulkSelection::ProductFacts> HubModel::getProductFacts() const
 juce::StringArray HubModel::getOwnedEditions() const
 {
     const auto* studio = getStudioProduct();
-    return studio != nullptr ? ownedStudioEditions (*studio, nullptr) : juce::StringArray();
+    return studio != nullptr ? ownedStudioEditions (*studio, &storefront) : juce::StringArray();
 }
 
 EditionPrices HubModel::getEditionPrices() const
 {
     const auto* studio = getStudioProduct();
-    return studio != nullptr ? studioEditionPrices (*studio, nullptr) : EditionPrices();
+    return studio != nullptr ? studioEditionPrices (*studio, &storefront) : EditionPrices();
 }
 
 juce::String HubModel::getStudioEditionLabel() const
@@ -131,6 +149,17 @@ void HubModel::setNotice (Notice newNotice)
 {
     notice = std::move (newNotice);
     listeners.call ([] (Listener& listener) { listener.noticeChanged(); });
+}
+
+void HubModel::setPurchase (std::optional<Purchase> newPurchase)
+{
+    purchase = std::move (newPurchase);
+}
+
+void HubModel::setFormMessage (const FormMessage& message)
+{
+    formMessage = message;
+    listeners.call ([] (Listener& listener) { listener.formMessageChanged(); });
 }
 
 //==============================================================================

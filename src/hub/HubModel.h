@@ -6,16 +6,20 @@
 #include "local/InstalledProduct.h"
 #include "local/ProductStatus.h"
 #include "local/StudioEditions.h"
+#include "shop/Credits.h"
 #include "shop/ShopAddresses.h"
+#include "shop/Storefront.h"
 #include "views/NoticeBar.h"
+#include "views/ProfilePage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
-/** Everything the window shows, in one place: the catalog, what is installed and every
-    status derived from the two, the running job's progress, the status line, the notice and
-    where the user is. Flows change it; the window listens and shows it. Every change tells
+/** Everything the window shows, in one place: the catalog, what is installed, the shop's
+    storefront and the account, and every status derived from them; the AI credits, the open
+    purchase, the running job's progress, the status line, the notice, the sign-in form's
+    message and where the user is. Flows change it; the window listens and shows it. Every change tells
     the listeners synchronously, and only when something really changed. Message thread only.
 */
 class HubModel final
@@ -37,6 +41,29 @@ public:
         virtual void noticeChanged() {}
         virtual void navigationChanged() {}
         virtual void studioOpeningChanged() {}
+        /** Who is signed in, or their AI credits, changed. */
+        virtual void accountChanged() {}
+        virtual void formMessageChanged() {}
+    };
+
+    using Account = ProfilePage::Account;
+
+    /** A purchase waiting for its checkout in the browser. */
+    struct Purchase
+    {
+        juce::String order;       // the order id the Hub made
+        juce::String product;     // the product id bought
+        juce::String name;        // the name every message uses
+        juce::String checkout;    // the checkout page's address
+        juce::int64 started = 0;  // milliseconds since 1970
+    };
+
+    /** The sign-in form's message on the profile page. */
+    struct FormMessage
+    {
+        bool isBusy = false;
+        juce::String text;
+        bool isError = false;
     };
 
     /** The running job as the window shows it. */
@@ -80,7 +107,16 @@ public:
     void setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop);
     void setInstalled (InstalledMap newInstalled);
 
+    /** The shop's last storefront (an empty one when it couldn't be read): prices,
+        ownership and whether this is the test shop. */
+    void setStorefront (Shop::Storefront newStorefront);
+    void setAccount (const Account& newAccount);
+    void setCredits (const Shop::Credits& newCredits);
+
     const Catalog::Contents& getCatalog() const noexcept { return catalog; }
+    const Shop::Storefront& getStorefront() const noexcept { return storefront; }
+    const Account& getAccount() const noexcept { return account; }
+    const Shop::Credits& getCredits() const noexcept { return credits; }
     juce::int64 getCatalogLoadedAt() const noexcept { return catalogLoadedAt; }
     const Shop::Addresses& getShopAddresses() const noexcept { return shopAddresses; }
     const InstalledMap& getInstalled() const noexcept { return installed; }
@@ -124,6 +160,15 @@ public:
     void setNotice (Notice newNotice);
     const Notice& getNotice() const noexcept { return notice; }
 
+    /** The purchase waiting in the browser, if any; `isStarting` while its order is being made. */
+    void setPurchase (std::optional<Purchase> newPurchase);
+    void setPurchaseStarting (bool isStarting) { purchaseStarting = isStarting; }
+    const std::optional<Purchase>& getPurchase() const noexcept { return purchase; }
+    bool isPurchaseStarting() const noexcept { return purchaseStarting; }
+
+    void setFormMessage (const FormMessage& message);
+    const FormMessage& getFormMessage() const noexcept { return formMessage; }
+
     //==============================================================================
     const Navigation& getNavigation() const noexcept { return navigation; }
     void setTab (int tab);
@@ -145,6 +190,12 @@ private:
     Shop::Addresses shopAddresses;
     int studioIndex = -1;
     InstalledMap installed;
+    Shop::Storefront storefront;
+    Account account;
+    Shop::Credits credits;
+    std::optional<Purchase> purchase;
+    bool purchaseStarting = false;
+    FormMessage formMessage;
     Job job;
     bool studioOpening = false;
     StatusLine statusLine;

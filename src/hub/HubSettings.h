@@ -31,6 +31,17 @@ struct HubSettings
     /** The user's private work folder for downloads and job files. */
     juce::File tempFolder;
 
+    /** The user's own data folder: the kept sign-in (session.bin and its key) and the open
+        purchase (purchase.json). */
+    juce::File dataFolder;
+
+    /** Where the Studio picks up its sign-in to the AI service. */
+    juce::File studioTokenFile;
+
+    /** A checkout page opens in the browser by itself; off in scripted runs, which read its
+        address from the command port instead. */
+    bool opensBrowser = true;
+
     /** The program started with administrator rights to apply a job (this executable). */
     juce::File executable;
 

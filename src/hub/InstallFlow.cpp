@@ -116,7 +116,6 @@ void InstallFlow::startJob (const Job& job)
     for (auto index : job.products)
         task.products.push_back ({ index, *model.getProduct (index) });
     task.catalogSource = model.getCatalog().source;
-    task.shop = model.getShopAddresses();
     task.studioEdition = model.getStudioEditionLabel();
 
     if (! worker.start (std::move (task)))

@@ -5,30 +5,29 @@
 #include "install/TrustedSource.h"
 #include "local/StudioEditions.h"
 #include "platform/UserIdentity.h"
-#include "shop/ShopClient.h"
 
 namespace InstallSteps
 {
-PackageDownloadResult download (const InstallWorker::Task& task, const Catalog::Product& product,
+PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task& task, const Catalog::Product& product,
                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop)
 {
-    juce::String shopUrl, shopHeader;
     const auto& address = product.localPackage().url;
-    if (address.startsWith ("shop:"))
-    {
-        if (task.accessToken.isEmpty())
-            return { "Sign in to install " + product.name, {} };
-        shopUrl = Shop::Client (task.shop).resolve (address.replace ("{edition}", studioEditionWord (task.studioEdition)));
-        shopHeader = "Authorization: Bearer " + task.accessToken;
-    }
+    if (! address.startsWith ("shop:"))
+        return downloadPackage (task.catalogSource, product, onProgress, {}, {}, shouldStop);
 
-    return downloadPackage (task.catalogSource, product, onProgress, shopUrl, shopHeader, shouldStop);
+    const auto access = shop.packageAccess (address.replace ("{edition}", studioEditionWord (task.studioEdition)));
+    if (access.header.isEmpty())
+        return { "Sign in to install " + product.name, {} };
+    return downloadPackage (task.catalogSource, product, onProgress, access.url, access.header, shouldStop);
 }
 
-InstallWorker::Steps make (const HubSettings& settings)
+InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop)
 {
     InstallWorker::Steps steps;
-    steps.download = download;
+    steps.download = [&shop] (const InstallWorker::Task& task, const Catalog::Product& product,
+                              const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
+        return download (shop, task, product, onProgress, shouldStop);
+    };
 
     steps.apply = [appliesHere = settings.isTestMode, tempFolder = settings.tempFolder,
                    executable = settings.executable] (const std::vector<JobEntry>& entries) {

@@ -2,17 +2,18 @@
 
 #include "hub/HubSettings.h"
 #include "hub/InstallWorker.h"
+#include "hub/ShopConnection.h"
 
 /** The install worker's real steps: packages from the maker's web server (shop packages
-    from the shop, with the account's token), changes applied in this process in test mode
-    or as root, otherwise by this program's own apply step through pkexec, and the temp
-    folder removed after each job. */
+    from the shop, with the signed-in account's token), changes applied in this process in
+    test mode or as root, otherwise by this program's own apply step through pkexec, and the
+    temp folder removed after each job. */
 namespace InstallSteps
 {
-InstallWorker::Steps make (const HubSettings& settings);
+InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop);
 
-/** The download step alone: a shop package needs an access token ("Sign in to install
-    <name>" without one) and takes the owned Studio edition's word for "{edition}". */
-PackageDownloadResult download (const InstallWorker::Task& task, const Catalog::Product& product,
+/** The download step alone: a shop package takes the owned Studio edition's word for
+    "{edition}" and needs a sign-in ("Sign in to install <name>" without one). */
+PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task& task, const Catalog::Product& product,
                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop);
 }

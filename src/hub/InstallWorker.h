@@ -3,7 +3,6 @@
 #include "catalog/CatalogModel.h"
 #include "install/JobEntry.h"
 #include "install/PackageDownload.h"
-#include "shop/ShopAddresses.h"
 
 #include <juce_core/juce_core.h>
 
@@ -35,8 +34,6 @@ public:
         bool install = true;            // install (or update) the products, else remove them
         std::vector<Product> products;  // in the order given
         juce::String catalogSource;     // resolves package addresses given relative to the catalog
-        Shop::Addresses shop;           // where shop packages come from
-        juce::String accessToken;       // the signed-in account's; empty while nobody is signed in
         juce::String studioEdition;     // the owned Studio edition's label, for shop package addresses
     };
 

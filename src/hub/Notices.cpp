@@ -1,5 +1,7 @@
 #include "hub/Notices.h"
 
+#include "views/Palette.h"
+
 Notices::Notices (HubModel& modelToChange) : model (modelToChange)
 {
 }
@@ -30,7 +32,28 @@ void Notices::clearFlash()
     update();
 }
 
+void Notices::show (const juce::String& message, juce::Colour colour)
+{
+    model.setNotice ({ message, colour, {} });
+}
+
 void Notices::update()
 {
+    if (const auto& purchase = model.getPurchase())
+    {
+        auto message = "Finish buying " + purchase->name + " in your browser. The Hub carries on by itself once it's paid";
+        if (model.getStorefront().simulated)
+            message << " (the test shop: nothing is charged)";
+
+        // The buttons reach back through a weak reference: a notice outlives nothing.
+        const auto weak = juce::WeakReference<Notices> (this);
+        model.setNotice ({ message, Palette::accent, { { "Open the checkout", [weak] { if (weak != nullptr && weak->onOpenCheckout) weak->onOpenCheckout(); } }, { "Cancel", [weak] { if (weak != nullptr && weak->onCancelPurchase) weak->onCancelPurchase(); } } } });
+        return;
+    }
+
+    // While a checkout is being prepared its notice stays as it is.
+    if (model.isPurchaseStarting())
+        return;
+
     model.setNotice (flashed);
 }

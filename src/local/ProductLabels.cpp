@@ -142,12 +142,30 @@ juce::String installedLine (const Catalog::Product& product, const InstalledProd
     return "Installed " + version;
 }
 
-juce::String soonExplanation (const Catalog::Product& product, const ProductStatus& status)
+SoonExplanation soonExplanation (const Catalog::Product& product, const ProductStatus& status, bool isTestShop, bool isSignedIn)
 {
-    if (isSoon (product))
-        return product.name + " isn't out yet: it comes with a later update of the Hub.";
-    if (isForTesters (product) && ! status.tester && ! status.owned)
-        return product.kind == Catalog::Kind::daw ? product.name + " opens to everyone early in 2027."
-                                                  : product.name + " is in testing: it opens to everyone at its launch.";
-    return product.name + " goes on sale when the shop opens.";
+    SoonExplanation explanation;
+    const bool soon = isSoon (product);
+    const bool testersOnly = isForTesters (product) && ! status.tester && ! status.owned;
+    if (soon)
+        explanation.text = product.name + " isn't out yet: it comes with a later update of the Hub.";
+    else if (testersOnly)
+        explanation.text = product.kind == Catalog::Kind::daw ? product.name + " opens to everyone early in 2027."
+                                                              : product.name + " is in testing: it opens to everyone at its launch.";
+    else
+        explanation.text = product.name + " goes on sale when the shop opens.";
+
+    // Nothing that isn't out can be had by signing in.
+    if (! soon && isTestShop && ! isSignedIn)
+    {
+        explanation.signInToBuy = ! testersOnly && ! product.free;
+        explanation.text << " Testers: sign in with your test account to " << (explanation.signInToBuy ? "buy it now." : "install it now.");
+        explanation.offersSignIn = true;
+        explanation.milliseconds = 20000;
+    }
+    else if (isTestShop && isSignedIn && ! status.tester)
+    {
+        explanation.text << " (The test shop is for test accounts only.)";
+    }
+    return explanation;
 }

@@ -51,7 +51,18 @@ struct ButtonState
     under its old name", or "Installed " + version (+ ", " + catalog version + " is out"). */
 [[nodiscard]] juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed);
 
-/** Why a product can't be had yet, for the notice its SOON or testers-only button raises:
-    it isn't out, it is in testing (the Studio opens to everyone early in 2027), or it goes on
-    sale when the shop opens. */
-[[nodiscard]] juce::String soonExplanation (const Catalog::Product& product, const ProductStatus& status);
+/** The notice a SOON or testers-only button raises. */
+struct SoonExplanation
+{
+    juce::String text;
+    int milliseconds = 9000;
+    bool offersSignIn = false;  // a "Sign in" button: a guest in the test shop may be a tester
+    bool signInToBuy = false;   // after that sign-in the product is bought, not just installed
+};
+
+/** Why a product can't be had yet: it isn't out, it is in testing (the Studio opens to
+    everyone early in 2027), or it goes on sale when the shop opens. In the test shop a guest
+    is told that testers can sign in to have it now, and a signed-in account that isn't a
+    tester that the test shop is for test accounts only. */
+[[nodiscard]] SoonExplanation soonExplanation (const Catalog::Product& product, const ProductStatus& status,
+                                               bool isTestShop, bool isSignedIn);

@@ -48,6 +48,20 @@ void HeaderBar::setProfileShown (bool isShown)
     profileButton.setToggleState (isShown, juce::dontSendNotification);
 }
 
+void HeaderBar::setAccount (const juce::String& name, const juce::String& email)
+{
+    profileButton.setAccount (name, email);
+    profileButton.setButtonText (ProfileButton::labelFor (name, email));
+}
+
+void HeaderBar::setTestShop (bool isTestShop)
+{
+    if (testShop == isTestShop)
+        return;
+    testShop = isTestShop;
+    repaint();
+}
+
 void HeaderBar::paint (juce::Graphics& g)
 {
     const auto header = getLocalBounds().toFloat();
@@ -71,9 +85,17 @@ void HeaderBar::paint (juce::Graphics& g)
     g.setFont (Fonts::uiFont (11.0f, Fonts::bold, 0.2f));
     g.drawText ("HUB", hub, juce::Justification::centred, false);
 
+    float lastPillRight = hub.getRight();
+    if (testShop)
+    {
+        const juce::Rectangle<float> pill (hub.getRight() + 12.0f, pillTop, Fonts::pillWidth ("TEST SHOP"), 22.0f);
+        Fonts::drawPill (g, "TEST SHOP", pill, Palette::amber);
+        lastPillRight = pill.getRight();
+    }
+
     const juce::String subtitle ("Studio and plugins: install, update and buy them");
     const auto subtitleFont = Fonts::uiFont (13.5f);
-    const float left = hub.getRight() + 12.0f;
+    const float left = lastPillRight + 12.0f;
     const float limit = (float) (installAllButton.isVisible() ? installAllButton.getX() : refreshButton.getX()) - 16.0f;
     const float subtitleWidth = Fonts::textWidth (subtitle, subtitleFont);
     if (left + subtitleWidth <= limit)

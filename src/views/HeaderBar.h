@@ -22,6 +22,10 @@ public:
     void setRefreshEnabled (bool shouldBeEnabled);
     /** The profile button is toggled on while the profile page is shown. */
     void setProfileShown (bool isShown);
+    /** Who the profile button shows: the avatar and a short label (an empty email: nobody). */
+    void setAccount (const juce::String& name, const juce::String& email);
+    /** The "TEST SHOP" pill beside "HUB" while the shop is the test shop. */
+    void setTestShop (bool isTestShop);
 
     std::function<void()> onInstallAll, onRefresh, onProfile;
 
@@ -32,6 +36,7 @@ private:
     std::unique_ptr<juce::Drawable> mark;
     juce::TextButton installAllButton { "INSTALL ALL" }, refreshButton { "REFRESH" };
     ProfileButton profileButton;
+    bool testShop = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
 };

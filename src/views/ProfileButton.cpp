@@ -21,6 +21,16 @@ void ProfileButton::setAccount (const juce::String& name, const juce::String& em
     repaint();
 }
 
+juce::String ProfileButton::labelFor (const juce::String& name, const juce::String& email)
+{
+    if (email.isEmpty())
+        return "SIGN IN";
+    auto label = name.trim().upToFirstOccurrenceOf (" ", false, false);
+    if (label.isEmpty())
+        label = email.upToFirstOccurrenceOf ("@", false, false);
+    return label.toUpperCase();
+}
+
 ProfileButton::Areas ProfileButton::areasFor (int width, int height)
 {
     const auto innerWidth = (float) juce::jmax (0, width - 1);

@@ -14,6 +14,10 @@ public:
     /** Who the avatar shows; an empty email means nobody is signed in. Repaints. */
     void setAccount (const juce::String& name, const juce::String& email);
 
+    /** The label for an account: "SIGN IN" for nobody, else the first word of the name (or
+        the email up to its "@" without a name), in capitals. */
+    static juce::String labelFor (const juce::String& name, const juce::String& email);
+
     /** Where the avatar and the label go in a button of this size. */
     struct Areas
     {

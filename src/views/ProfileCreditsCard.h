@@ -1,6 +1,8 @@
 #pragma once
 
+#include "shop/Credits.h"
 #include "views/ProfileLayout.h"
+#include "views/ProfileRows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,23 +16,9 @@ class ProfileCreditsCard final : public juce::Component
 {
 public:
     /** The AI assistant's credits as the AI service last reported them. */
-    struct Credits
-    {
-        bool known = false;  // a reply arrived; false until then and after sign-out
-        double balance = 0.0;
-        juce::String plan;       // plan code: "proai", "pro", "dev", "plan" or another
-        juce::String error;      // the last failed link's text; empty otherwise
-        juce::int64 renews = 0;  // next monthly top-up, seconds since 1970; 0 or less for none
-    };
+    using Credits = Shop::Credits;
 
-    /** A credit pack the shop sells. */
-    struct CreditPack
-    {
-        int credits = 0;
-        double price = 0.0;  // US dollars
-
-        bool operator== (const CreditPack& other) const noexcept { return credits == other.credits && price == other.price; }
-    };
+    using CreditPack = ProfileRows::CreditPack;
 
     ProfileCreditsCard();
     ~ProfileCreditsCard() override;

@@ -4,6 +4,7 @@
 #include "local/Versions.h"
 #include "views/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -163,6 +164,19 @@ juce::String withThousands (juce::int64 number)
     }
 
     return (number < 0 ? "-" : "") + grouped;
+}
+
+std::vector<CreditPack> creditPacks (const Shop::Storefront& storefront)
+{
+    std::vector<CreditPack> packs;
+    for (const auto& [id, product] : storefront.products)
+        if (id.startsWith ("credits-"))
+            packs.push_back ({ id.fromFirstOccurrenceOf ("-", false, false).getIntValue(), product.price });
+
+    std::sort (packs.begin(), packs.end(), [] (const CreditPack& a, const CreditPack& b) {
+        return a.credits != b.credits ? a.credits < b.credits : a.price < b.price;
+    });
+    return packs;
 }
 
 juce::String packLabel (int credits, double dollars)

@@ -3,6 +3,7 @@
 #include "catalog/CatalogModel.h"
 #include "local/InstalledProduct.h"
 #include "local/ProductStatus.h"
+#include "shop/Storefront.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -86,6 +87,19 @@ std::array<Tile, 4> summaryTiles (const std::vector<Catalog::Product>& products,
                                   const InstalledMap& installed,
                                   const std::map<juce::String, ProductStatus>& statuses,
                                   bool signedIn);
+
+/** A credit pack the shop sells. */
+struct CreditPack
+{
+    int credits = 0;
+    double price = 0.0;  // US dollars
+
+    bool operator== (const CreditPack& other) const noexcept { return credits == other.credits && price == other.price; }
+};
+
+/** The packs among the storefront's products (ids "credits-" and the number), fewest
+    credits first (then the cheaper). */
+std::vector<CreditPack> creditPacks (const Shop::Storefront& storefront);
 
 /** A credit pack's button text and tooltip: "Buy 2,500 credits · $19.99". */
 juce::String packLabel (int credits, double dollars);

@@ -70,8 +70,15 @@ HubSession::HubSession (const Options& options)
     if (options.prepareTestFolder)
         options.prepareTestFolder (folder);
     makerServer = std::make_unique<MakerServerProcess>();
+    catalog = options.catalog.isNotEmpty() ? options.catalog : makerServer->catalogUrl();
+    startHub();
+}
+
+void HubSession::startHub()
+{
     const auto display = VirtualDisplay::name();
     port = freeLoopbackPort();
+    ready = false;
     if (! makerServer->isRunning() || display.isEmpty() || port == 0)
         return;
 
@@ -81,7 +88,7 @@ HubSession::HubSession (const Options& options)
     hub = std::make_unique<SpawnedProcess> (juce::StringArray { hubProgram().getFullPathName(),
                                                                 "--test-folders", folder.getFullPathName(),
                                                                 "--port", juce::String (port),
-                                                                "--catalog", options.catalog.isNotEmpty() ? options.catalog : makerServer->catalogUrl(),
+                                                                "--catalog", catalog,
                                                                 "--shop", base + "/shop-sim",
                                                                 "--ai", base + "/ai" },
                                             folder.getChildFile ("hub.log"), environment);
@@ -103,7 +110,14 @@ juce::String HubSession::displayName()
     return VirtualDisplay::name();
 }
 
-HubSession::~HubSession()
+bool HubSession::restartHub()
+{
+    stopHub();
+    startHub();
+    return ready;
+}
+
+void HubSession::stopHub()
 {
     if (hub != nullptr && hub->isRunning())
     {
@@ -112,6 +126,11 @@ HubSession::~HubSession()
             juce::Thread::sleep (50);
     }
     hub.reset();
+}
+
+HubSession::~HubSession()
+{
+    stopHub();
     makerServer.reset();
     folder.deleteRecursively();
 }

@@ -33,6 +33,10 @@ public:
     /** True once the Hub answers on its command port. */
     bool isReady() const noexcept { return ready; }
 
+    /** Quits the Hub and starts it again on the same test folder, as a user closing and
+        reopening it would. True once it answers again. */
+    bool restartHub();
+
     /** Sends one command line and returns the reply without its final line feed. */
     juce::String command (const juce::String& line, int timeoutMs = 70000) const;
 
@@ -63,10 +67,14 @@ public:
 
 private:
     juce::File folder;
+    juce::String catalog;
     std::unique_ptr<MakerServerProcess> makerServer;
     std::unique_ptr<SpawnedProcess> hub;
     int port = 0;
     bool ready = false;
+
+    void startHub();
+    void stopHub();
 
     JUCE_DECLARE_NON_COPYABLE (HubSession)
 };

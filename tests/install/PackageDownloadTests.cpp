@@ -69,6 +69,16 @@ protected:
         return {};
     }
 
+    /** The Studio, with its Lite edition's package taken straight from the shop's files
+        (the shop itself hands it out only with a sign-in). */
+    static Catalog::Product studioFromFile()
+    {
+        auto studio = product ("studio");
+        studio.linuxPackage.url = MakerServerProcess::demoSiteFolder().getChildFile ("shop-sim/packages/studio-lite.zip").getFullPathName();
+        studio.linuxPackage.sha256 = {};
+        return studio;
+    }
+
     /** Every file and folder the download left, outside the Hub's temp folder. */
     juce::StringArray placedOutsideTemp() const
     {
@@ -150,7 +160,7 @@ TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
 
 TEST_F (PackageDownload, TheStudiosProgramStaysExecutable)
 {
-    const auto studio = product ("studio");
+    const auto studio = studioFromFile();
     ASSERT_TRUE (studio.isApp());
 
     const auto result = downloadPackage (catalog->source, studio);
@@ -207,7 +217,7 @@ TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
           "Couldn't unpack Corvale One: Entry ../evil.txt is outside the target directory" },
         { "bundle missing", [&] (auto& p) { p.linuxPackage = { otherZip.getFullPathName(), "", 0 }; },
           "Corvale One's package has no Corvale One.vst3" },
-        { "program missing", [] (auto& p) { p = product ("studio"); p.linuxExe = "no-such-program"; },
+        { "program missing", [] (auto& p) { p = studioFromFile(); p.linuxExe = "no-such-program"; },
           "Elvarin Studio's package has no no-such-program" },
         { "body cut short", [&] (auto&) { ASSERT_TRUE (server->control ("drop", onlyPackages)); },
           "Couldn't fetch Corvale One" },

@@ -294,25 +294,46 @@ INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
 // clang-format on
 }  // namespace
 
-TEST (SoonExplanation, SaysWhyAProductCantBeHadYet)
+TEST (SoonExplanation, SaysWhyAProductCantBeHadYetAndWhoMaySignIn)
 {
     auto product = LocalTestProducts::plugin ("aurora", "Aurora.vst3");
     product.name = "Aurora";
     ProductStatus guest;
     ProductStatus tester;
     tester.tester = true;
+    const auto text = [] (const SoonExplanation& explanation) { return explanation.text; };
 
     product.access = "soon";
-    EXPECT_EQ (soonExplanation (product, tester), "Aurora isn't out yet: it comes with a later update of the Hub.");
+    EXPECT_EQ (text (soonExplanation (product, tester, false, true)), "Aurora isn't out yet: it comes with a later update of the Hub.");
+    EXPECT_FALSE (soonExplanation (product, guest, true, false).offersSignIn) << "signing in can't bring what isn't out";
+    EXPECT_EQ (text (soonExplanation (product, guest, true, true)),
+               "Aurora isn't out yet: it comes with a later update of the Hub. (The test shop is for test accounts only.)");
 
     product.access = "testers";
-    EXPECT_EQ (soonExplanation (product, guest), "Aurora is in testing: it opens to everyone at its launch.");
-    EXPECT_EQ (soonExplanation (product, tester), "Aurora goes on sale when the shop opens.") << "a tester waits for the shop";
+    EXPECT_EQ (text (soonExplanation (product, guest, false, false)), "Aurora is in testing: it opens to everyone at its launch.");
+    EXPECT_EQ (text (soonExplanation (product, tester, false, true)), "Aurora goes on sale when the shop opens.") << "a tester waits for the shop";
 
     auto studio = LocalTestProducts::studio();
     studio.access = "testers";
-    EXPECT_EQ (soonExplanation (studio, guest), "Elvarin Studio opens to everyone early in 2027.");
+    EXPECT_EQ (text (soonExplanation (studio, guest, false, false)), "Elvarin Studio opens to everyone early in 2027.");
 
+    // A guest in the test shop may be a tester: a paid product is bought after signing in,
+    // a testers-only or free one installed.
     product.access = {};
-    EXPECT_EQ (soonExplanation (product, guest), "Aurora goes on sale when the shop opens.");
+    product.free = false;
+    auto explanation = soonExplanation (product, guest, true, false);
+    EXPECT_EQ (explanation.text, "Aurora goes on sale when the shop opens. Testers: sign in with your test account to buy it now.");
+    EXPECT_TRUE (explanation.offersSignIn);
+    EXPECT_TRUE (explanation.signInToBuy);
+    EXPECT_EQ (explanation.milliseconds, 20000);
+
+    product.access = "testers";
+    explanation = soonExplanation (product, guest, true, false);
+    EXPECT_EQ (explanation.text, "Aurora is in testing: it opens to everyone at its launch. Testers: sign in with your test account to install it now.");
+    EXPECT_FALSE (explanation.signInToBuy);
+
+    explanation = soonExplanation (product, tester, true, true);
+    EXPECT_EQ (explanation.text, "Aurora goes on sale when the shop opens.") << "a signed-in tester";
+    EXPECT_FALSE (explanation.offersSignIn);
+    EXPECT_EQ (explanation.milliseconds, 9000);
 }

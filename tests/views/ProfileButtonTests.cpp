@@ -28,6 +28,15 @@ TEST (ProfileAvatar, InitialsFromTheFirstTwoWordsElseTheEmail)
         EXPECT_EQ (Avatar::initials (c.name, c.email), juce::String (c.initials)) << c.name;
 }
 
+TEST (ProfileButtonLabel, NobodySignsInElseTheFirstNameOrTheEmailsName)
+{
+    EXPECT_EQ (ProfileButton::labelFor ("", ""), "SIGN IN");
+    EXPECT_EQ (ProfileButton::labelFor ("Ada Lovelace", ""), "SIGN IN") << "no email: nobody is signed in";
+    EXPECT_EQ (ProfileButton::labelFor ("  Ada Lovelace", "ada@example.com"), "ADA");
+    EXPECT_EQ (ProfileButton::labelFor ("   ", "zoe.k@example.com"), "ZOE.K");
+    EXPECT_EQ (ProfileButton::labelFor ("", "no-at-sign"), "NO-AT-SIGN");
+}
+
 TEST (ProfileButtonLayout, AvatarSquareOnTheLeftAndTextAfterIt)
 {
     const auto areas = ProfileButton::areasFor (124, 28);

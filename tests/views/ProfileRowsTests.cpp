@@ -179,3 +179,19 @@ TEST (ProfileCredits, PackLabelsBalanceAndPlanLines)
     EXPECT_EQ (ProfileRows::planLine ("other", 5, 0), "Credits from packs; Elvarin Pro Studio AI adds 2,500 a month");
 }
 }
+
+TEST (ProfileRowsPacks, TheStorefrontsPacksInNumericOrder)
+{
+    Shop::Storefront storefront;
+    storefront.products["credits-500"] = { "500 credits", 4.99, false };
+    storefront.products["credits-2500"] = { "2,500 credits", 19.99, false };
+    storefront.products["credits-1000"] = { "1,000 credits", 8.99, false };
+    storefront.products["corvale-poly"] = { "Corvale Poly", 49.0, false };
+
+    // The map lists "credits-1000" before "credits-500"; the page wants the smallest first.
+    const std::vector<ProfileRows::CreditPack> expected { { 500, 4.99 }, { 1000, 8.99 }, { 2500, 19.99 } };
+    EXPECT_EQ (ProfileRows::creditPacks (storefront), expected);
+    EXPECT_TRUE (ProfileRows::creditPacks ({}).empty());
+    EXPECT_EQ (ProfileRows::packLabel (2500, 19.99), juce::String::fromUTF8 ("Buy 2,500 credits \xc2\xb7 $19.99"));
+    EXPECT_EQ (ProfileRows::packLabel (2500, 20.0), juce::String::fromUTF8 ("Buy 2,500 credits \xc2\xb7 $20"));
+}

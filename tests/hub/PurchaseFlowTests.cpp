@@ -1,0 +1,154 @@
+#include "hub/ShopFlowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::var keptPurchase (const ShopFlowFixture& hub)
+{
+    return juce::JSON::parse (hub.settings.dataFolder.getChildFile ("purchase.json"));
+}
+
+/** Signs up and starts buying `productId`: true once the checkout is open. */
+bool startBuying (ShopFlowFixture& hub, const juce::String& productId)
+{
+    if (! hub.signUp())
+        return false;
+    hub.purchaseFlow.buy (productId);
+    return hub.pumpUntil ([&] { return hub.model.getPurchase().has_value() || ! hub.model.isPurchaseStarting(); })
+        && hub.model.getPurchase().has_value();
+}
+}
+
+TEST (PurchaseFlow, APaidCheckoutIsNoticedThankedAndInstalled)
+{
+    ShopFlowFixture hub;
+    ASSERT_TRUE (startBuying (hub, "corvale-bass"));
+
+    const auto purchase = *hub.model.getPurchase();
+    EXPECT_EQ (hub.openedCheckouts, juce::StringArray { purchase.checkout });
+    EXPECT_TRUE (purchase.checkout.startsWith (hub.shop.server.baseUrl() + "/shop-sim/checkout/"));
+    EXPECT_EQ (hub.model.getStatusLine().text, "Finish buying Corvale Bass in your browser");
+    EXPECT_EQ (keptPurchase (hub)["order"].toString(), purchase.order) << "kept in case the Hub closes";
+    EXPECT_TRUE (hub.model.getNotice().isVisible());
+
+    hub.purchaseFlow.buy ("corvale-poly");
+    EXPECT_EQ (hub.model.getStatusLine().text, "Finish (or cancel) the purchase that's open first");
+    EXPECT_EQ (hub.model.getPurchase()->product, "corvale-bass") << "the open purchase's notice stays";
+
+    ASSERT_TRUE (hub.settle ("Completed"));
+    ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.installed.empty(); }));
+    EXPECT_EQ (hub.installed, std::vector<int> { hub.model.indexOfProduct ("corvale-bass") });
+    EXPECT_EQ (hub.model.getNotice().message, "Thank you: Corvale Bass is yours. Installing it now...");
+    EXPECT_FALSE (hub.model.getPurchase().has_value());
+    EXPECT_FALSE (hub.settings.dataFolder.getChildFile ("purchase.json").exists());
+    EXPECT_TRUE (hub.model.getStorefront().findProduct ("corvale-bass")->owned) << "the storefront was asked again";
+}
+
+TEST (PurchaseFlow, AStudioEditionInstallsTheStudioAndACreditPackRaisesTheBalance)
+{
+    ShopFlowFixture hub;
+    ASSERT_TRUE (startBuying (hub, "studio-pro-ai"));
+    ASSERT_TRUE (hub.settle ("Completed"));
+    ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.installed.empty(); }));
+    EXPECT_EQ (hub.installed, std::vector<int> { hub.model.getStudioIndex() });
+    EXPECT_EQ (hub.model.getStudioEditionLabel(), "Elvarin Pro Studio AI");
+    EXPECT_EQ (hub.model.getCredits().plan, "proai");
+
+    const auto before = hub.model.getCredits().balance;
+    hub.purchaseFlow.buy ("credits-500");
+    ASSERT_TRUE (hub.pumpUntil ([&] { return hub.model.getPurchase().has_value(); }));
+    ASSERT_TRUE (hub.settle ("Completed"));
+    ASSERT_TRUE (hub.pumpUntil ([&] { return hub.model.getCredits().balance > before; }));
+    EXPECT_EQ (hub.model.getCredits().balance, before + 500);
+    EXPECT_EQ (hub.model.getNotice().message, "Thank you: 500 credits added. Wisp has 3,000 credits now");
+    EXPECT_EQ (hub.installed.size(), 1u) << "a pack installs nothing";
+}
+
+TEST (PurchaseFlow, ALeftOrCancelledPurchaseBuysNothingAndIsForgotten)
+{
+    struct Case
+    {
+        const char* how;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        { "Cancelled", "You cancelled the purchase of Corvale Bass at the checkout: nothing was bought" },
+        { "left", "The purchase of Corvale Bass was left: nothing was bought. If you pay that checkout later, it turns up here by itself" },
+        { "timeout", "The purchase wasn't finished within half an hour, so the Hub stopped waiting. Nothing was bought" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        ShopFlowFixture hub;
+        ASSERT_TRUE (startBuying (hub, "corvale-bass"));
+
+        if (juce::String (c.how) == "Cancelled")
+            ASSERT_TRUE (hub.settle ("Cancelled"));
+        else if (juce::String (c.how) == "left")
+            hub.purchaseFlow.cancel();
+        else
+            hub.clockOffsetMs = (PurchaseFlow::longestWaitSeconds + 1) * 1000;
+
+        ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.model.getPurchase().has_value(); }));
+        EXPECT_EQ (hub.model.getNotice().message, c.expected);
+        EXPECT_FALSE (hub.settings.dataFolder.getChildFile ("purchase.json").exists());
+        EXPECT_TRUE (hub.installed.empty());
+    }
+}
+
+TEST (PurchaseFlow, AnOpenPurchaseIsTakenUpAgainAtTheNextStartWithinHalfAnHour)
+{
+    ShopFlowFixture hub;
+    ASSERT_TRUE (startBuying (hub, "corvale-bass"));
+    const auto kept = hub.settings.dataFolder.getChildFile ("purchase.json").loadFileAsString();
+    const auto order = hub.model.getPurchase()->order;
+
+    struct Case
+    {
+        const char* what;
+        juce::int64 clockOffsetMs;
+        juce::String checkout;
+        bool resumes;
+    };
+    const Case cases[] = {
+        { "young", 0, {}, true },
+        { "older than half an hour", (PurchaseFlow::longestWaitSeconds + 5) * 1000, {}, false },
+        { "a checkout that is no web page", 0, "file:///etc/passwd", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto text = kept;
+        if (c.checkout.isNotEmpty())
+        {
+            auto json = juce::JSON::parse (text);
+            json.getDynamicObject()->setProperty ("checkout", c.checkout);
+            text = juce::JSON::toString (json);
+        }
+        hub.settings.dataFolder.getChildFile ("purchase.json").replaceWithText (text);
+
+        HubModel model;
+        Notices notices { model };
+        CatalogFlow catalog { model, hub.settings };
+        ShopConnection connection { hub.settings.dataFolder };
+        AccountFlow account { model, connection, notices, catalog, hub.settings.studioTokenFile };
+        auto options = hub.purchaseOptions();
+        options.now = [&c] { return juce::Time::currentTimeMillis() + c.clockOffsetMs; };
+        PurchaseFlow purchases { model, connection, notices, account, catalog, options };
+        catalog.load();
+        connection.useAddresses (model.getShopAddresses());
+        ASSERT_TRUE (account.restore());
+        purchases.resume();
+
+        EXPECT_EQ (model.getPurchase().has_value(), c.resumes);
+        if (c.resumes)
+        {
+            EXPECT_EQ (model.getPurchase()->order, order);
+            EXPECT_EQ (model.getStatusLine().text, "Still waiting for the purchase of Corvale Bass you started before");
+        }
+        connection.stop (30000);
+    }
+}
