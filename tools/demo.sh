@@ -26,6 +26,8 @@ free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1
 
 # The maker server: the signed catalog, its pictures and packages.
 rm -rf "$run" && mkdir -p "$run"
+# The test shop's tester code, a value for this demo only: the account made below gives it.
+export VORN_SHOP_TESTER_CODE="${VORN_SHOP_TESTER_CODE:-demo-tester-code}"
 "$build/bin/vorn-maker-server" --root "$build/demo-site" --key "$build/dev-key/catalog-signing-key.pem" \
     --port "${VORN_DEMO_PORT:-0}" > "$run/maker-server.log" 2>&1 &
 pids+=($!)
@@ -85,6 +87,27 @@ if [[ $headless -eq 1 ]]; then
     say "enlarge 1" >/dev/null; sleep 1; say "shot lightbox"
     say "key escape" "key escape" >/dev/null
     say "profile" >/dev/null; say "shot profile"
+
+    # An account in the test shop, made through the profile page's form.
+    say "click New here? Create one @ profile" "type name Ann Example" "type email ann@example.com" \
+        "type password a long password" "type tester $VORN_SHOP_TESTER_CODE" "click Create account @ profile" >/dev/null
+    say "wait signed-in 30" | sed -n 's/^account: /Signed in: /p'
+    say "shot signed-in"
+    say "back" >/dev/null
+
+    # Buying a paid plugin: the checkout page is paid the way a browser posts its form.
+    say 'click Buy $29 @ corvale-bass' >/dev/null
+    say "wait status browser 20" >/dev/null; sleep 0.3; say "shot checkout-notice"
+    "$root/tools/checkout/pay-checkout.py" "$(say checkout)" pay
+    say "wait installed corvale-bass 60" | sed -n 's/^installed: /Installed: /p'
+
+    # A credit pack for the Studio's assistant, bought from the profile page.
+    say "profile" >/dev/null
+    say 'click Buy 500 credits · $4.99 @ profile' >/dev/null
+    say "wait status browser 20" >/dev/null
+    "$root/tools/checkout/pay-checkout.py" "$(say checkout)" pay
+    say "wait status Thank 20" | sed -n 's/^credits: /Credits: /p'
+    say "shot thank-you"
     say "back" >/dev/null
 
     # Installing: every free plugin after the question, then the Studio, which is opened.

@@ -15,6 +15,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb x11-utils xauth openbox wmctrl
     zip unzip pkexec xdg-utils python3
+    chromium chromium-driver
 )
 
 missing=()

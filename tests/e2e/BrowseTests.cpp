@@ -82,7 +82,7 @@ TEST_F (EndToEnd, BrowsingTheStore)
 
     // REFRESH loads the catalog again and says so.
     expectReply ("click Refresh", "clicked \"Refresh\" @ header");
-    expectReply ("wait status VORN AUDIO products 10", "done waiting");
+    expectReply ("wait status products 10", "done waiting");
 
     // Screenshots land in the test folder's shots folder.
     const auto shot = session->command ("shot grid");

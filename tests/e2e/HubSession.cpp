@@ -1,5 +1,7 @@
 #include "e2e/HubSession.h"
 
+#include "platform/HttpClient.h"
+
 namespace
 {
 /** The X display the Hubs of this run use: the one the tests were given, or a virtual
@@ -71,6 +73,7 @@ HubSession::HubSession (const Options& options)
         options.prepareTestFolder (folder);
     makerServer = std::make_unique<MakerServerProcess>();
     catalog = options.catalog.isNotEmpty() ? options.catalog : makerServer->catalogUrl();
+    shop = options.shop.isNotEmpty() ? options.shop : makerServer->baseUrl() + "/shop-sim";
     startHub();
 }
 
@@ -89,7 +92,7 @@ void HubSession::startHub()
                                                                 "--test-folders", folder.getFullPathName(),
                                                                 "--port", juce::String (port),
                                                                 "--catalog", catalog,
-                                                                "--shop", base + "/shop-sim",
+                                                                "--shop", shop,
                                                                 "--ai", base + "/ai" },
                                             folder.getChildFile ("hub.log"), environment);
 
@@ -133,6 +136,63 @@ HubSession::~HubSession()
     stopHub();
     makerServer.reset();
     folder.deleteRecursively();
+}
+
+juce::String HubSession::signUp (const juce::String& email, bool tester)
+{
+    command ("profile");
+    command ("click New here? Create one @ profile");
+    command ("type name Ann Example");
+    command ("type email " + email);
+    command ("type password " + password());
+    command ("type tester " + (tester ? MakerServerProcess::testerCode() : juce::String()));
+    command ("click Create account @ profile");
+    const auto reply = command ("wait signed-in 30");
+    command ("back");
+    return reply;
+}
+
+juce::String HubSession::signIn (const juce::String& email, const juce::String& passwordToType, int seconds)
+{
+    command ("profile");
+    command ("click I have an account @ profile");
+    command ("type email " + email);
+    command ("type password " + passwordToType);
+    command ("click Sign in @ profile");
+    const auto reply = command ("wait signed-in " + juce::String (seconds));
+    command ("back");
+    return reply;
+}
+
+bool HubSession::settleCheckout (bool pay) const
+{
+    const auto address = command ("checkout");
+    if (! address.startsWith ("http"))
+        return false;
+
+    Http::Request pageRequest;
+    pageRequest.url = address;
+    const auto page = Http::send (pageRequest);
+    if (page.status != 200)
+        return false;
+
+    // The page's two forms: <form method="post" action="..."><input type="hidden" name="key" value="...">
+    const auto html = page.body.toString();
+    const auto choice = pay ? juce::String ("/pay\"") : juce::String ("/cancel\"");
+    const auto formStart = html.indexOf (choice);
+    if (formStart < 0)
+        return false;
+    const auto action = html.substring (html.substring (0, formStart).lastIndexOf ("\"") + 1, formStart + choice.length() - 1);
+    const auto valueStart = html.indexOf (formStart, "value=\"") + 7;
+    const auto key = html.substring (valueStart, html.indexOf (valueStart, "\""));
+
+    Http::Request post;
+    post.method = "POST";
+    post.url = makerServer->baseUrl() + action;
+    post.headers.add ("Content-Type: application/x-www-form-urlencoded");
+    const auto form = "key=" + juce::URL::addEscapeChars (key, true);
+    post.body.append (form.toRawUTF8(), form.getNumBytesAsUTF8());
+    return Http::send (post).status == 200;
 }
 
 juce::String HubSession::command (const juce::String& line, int timeoutMs) const

@@ -24,6 +24,9 @@ public:
 
         /** Where the Hub loads its catalog from; empty means the maker server's signed one. */
         juce::String catalog;
+
+        /** The shop's address; empty means the maker server's test shop. */
+        juce::String shop;
     };
 
     HubSession() : HubSession (Options()) {}
@@ -50,6 +53,21 @@ public:
         and returns the state report's dialog line: its titles, or "none" after the time. */
     juce::String waitForDialog (int timeoutMs = 5000) const;
 
+    /** Makes an account through the profile page's form (a test account with the server's
+        tester code when `tester`), waits until the Hub shows it signed in with its credits
+        and goes back to the store. The wait's reply, "done waiting ..." on success. */
+    juce::String signUp (const juce::String& email, bool tester = false);
+
+    /** Signs in through the form, as signUp does, waiting up to `seconds`. */
+    juce::String signIn (const juce::String& email, const juce::String& password, int seconds = 30);
+
+    /** The password signUp gives every account. */
+    static juce::String password() { return "a long password"; }
+
+    /** Presses Pay (or Cancel) on the open purchase's checkout page the way a browser's
+        form does: reads the page and posts the button's form. True when the shop took it. */
+    bool settleCheckout (bool pay = true) const;
+
     int getPort() const noexcept { return port; }
     /** The X display the Hub shows its window on. */
     static juce::String displayName();
@@ -67,7 +85,7 @@ public:
 
 private:
     juce::File folder;
-    juce::String catalog;
+    juce::String catalog, shop;
     std::unique_ptr<MakerServerProcess> makerServer;
     std::unique_ptr<SpawnedProcess> hub;
     int port = 0;

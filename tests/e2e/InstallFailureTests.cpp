@@ -83,7 +83,7 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
 
         // The catalog is read again, so a stand-in package's record is the one installed.
         ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
-        auto reply = session.command ("wait status VORN AUDIO products 20");
+        auto reply = session.command ("wait status products 20");
         ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
 
         reply = session.command ("click Install @ penthal-hall");

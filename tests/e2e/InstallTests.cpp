@@ -110,7 +110,7 @@ TEST (EndToEndInstall, FreePluginsArriveTogetherAndUpdateTogether)
     ASSERT_TRUE (session.server().control ("publish", jsonObject ({ { "id", "corvale-one" }, { "version", "1.5.0" } })));
     ASSERT_TRUE (session.server().control ("publish", jsonObject ({ { "id", "vey-delay" }, { "version", "1.0.1" } })));
     ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
-    reply = session.command ("wait status VORN AUDIO products 20");
+    reply = session.command ("wait status products 20");
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
     const auto updates = session.command ("list");
     EXPECT_TRUE (updates.contains ("[Update all (2)]")) << updates;

@@ -47,6 +47,8 @@ TEST (EndToEndStudio, InstallsOpensAndComesToTheFrontInsteadOfStartingTwice)
 {
     HubSession session;
     ASSERT_TRUE (session.isReady()) << session.hubLog();
+    // The Studio comes from the shop, which hands it out to an account.
+    ASSERT_TRUE (session.signUp ("ann@example.com").startsWith ("done waiting")) << session.report();
 
     auto reply = session.command ("click Install Studio @ studio");
     ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
@@ -112,6 +114,8 @@ TEST (EndToEndStudio, OpeningAStudioThatIsNotThereSaysSo)
 {
     HubSession session;
     ASSERT_TRUE (session.isReady()) << session.hubLog();
+    // The Studio comes from the shop, which hands it out to an account.
+    ASSERT_TRUE (session.signUp ("ann@example.com").startsWith ("done waiting")) << session.report();
 
     // Installed, then its program goes missing behind the Hub's back.
     ASSERT_TRUE (session.command ("click Install Studio @ studio").startsWith ("clicked"));

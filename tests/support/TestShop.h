@@ -8,6 +8,10 @@
     settled the way a paid checkout page settles them. */
 struct TestShop
 {
+    TestShop() = default;
+    /** A shop that sells what the catalog of another site lists. */
+    explicit TestShop (const juce::File& siteRoot) : server (siteRoot) {}
+
     MakerServerProcess server;
 
     Shop::Addresses addresses() const { return { server.baseUrl() + "/shop-sim", server.baseUrl() + "/ai" }; }
