@@ -74,7 +74,25 @@ static void ShopSignInToAccountShown (benchmark::State& state)
 }
 BENCHMARK (ShopSignInToAccountShown)->Unit (benchmark::kMillisecond)->UseRealTime();
 
-// One storefront of 200 products for a signed-in account: the request, the reply and its reading.
+// The shop's own share of a sign-in: the request alone, most of it the server's deliberately
+// slow password check (PBKDF2, 600,000 rounds).
+static void ShopSignInRequestAlone (benchmark::State& state)
+{
+    TestShop shop;
+    const auto email = TestShop::uniqueEmail();
+    Shop::Session session;
+    const Shop::Client client (shop.addresses());
+    if (client.signUp ("Ann", email, TestShop::password(), {}, session).isNotEmpty())
+        state.SkipWithError ("the sign-up failed");
+
+    for (auto _ : state)
+        if (client.signIn (email, TestShop::password(), session).isNotEmpty())
+            state.SkipWithError ("the sign-in failed");
+}
+BENCHMARK (ShopSignInRequestAlone)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// One storefront for a signed-in account from a catalog of 200 products (the paid ones and
+// the credit packs are listed): the request, the reply and its reading.
 static void ShopStorefrontOf200Products (benchmark::State& state)
 {
     static LargeShop site;
@@ -93,7 +111,7 @@ static void ShopStorefrontOf200Products (benchmark::State& state)
             state.SkipWithError ("the storefront failed");
         benchmark::DoNotOptimize (storefront.products.size());
     }
-    state.counters["products"] = (double) client.storefront (session).products.size();
+    state.counters["listed"] = (double) client.storefront (session).products.size();
 }
 BENCHMARK (ShopStorefrontOf200Products)->Unit (benchmark::kMillisecond)->UseRealTime();
 
