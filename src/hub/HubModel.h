@@ -169,6 +169,18 @@ public:
     void setFormMessage (const FormMessage& message);
     const FormMessage& getFormMessage() const noexcept { return formMessage; }
 
+    /** The newer Hub the catalog offers (empty when none) and whether it is being put in
+        place; the notice bar offers it while it isn't. */
+    struct HubUpdate
+    {
+        juce::String version;
+        bool isUpdating = false;
+
+        bool isOffered() const noexcept { return version.isNotEmpty() && ! isUpdating; }
+    };
+    void setHubUpdate (const HubUpdate& newUpdate) { hubUpdate = newUpdate; }
+    const HubUpdate& getHubUpdate() const noexcept { return hubUpdate; }
+
     //==============================================================================
     const Navigation& getNavigation() const noexcept { return navigation; }
     void setTab (int tab);
@@ -196,6 +208,7 @@ private:
     std::optional<Purchase> purchase;
     bool purchaseStarting = false;
     FormMessage formMessage;
+    HubUpdate hubUpdate;
     Job job;
     bool studioOpening = false;
     StatusLine statusLine;

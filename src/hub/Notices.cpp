@@ -55,5 +55,14 @@ void Notices::update()
     if (model.isPurchaseStarting())
         return;
 
+    if (flashed.message.isEmpty() && model.getHubUpdate().isOffered())
+    {
+        const auto weak = juce::WeakReference<Notices> (this);
+        model.setNotice ({ "VORN AUDIO Hub " + model.getHubUpdate().version + " is ready: it updates in a few seconds and opens again",
+                           Palette::amber,
+                           { { "Update the Hub", [weak] { if (weak != nullptr && weak->onUpdateHub) weak->onUpdateHub(); } } } });
+        return;
+    }
+
     model.setNotice (flashed);
 }

@@ -6,8 +6,8 @@
 
 /** What the notice bar shows, and the timed notices ("flashes"). A purchase waiting in the
     browser keeps its notice in the bar (with buttons to open the checkout again or to
-    cancel); otherwise the newest flash shows until its time is up. A flash always reaches
-    the status line too. Message thread only. */
+    cancel); otherwise the newest flash shows until its time is up, and after it the offer
+    of a newer Hub. A flash always reaches the status line too. Message thread only. */
 class Notices final
 {
 public:
@@ -27,11 +27,12 @@ public:
     void show (const juce::String& message, juce::Colour colour);
 
     /** Works out again what the bar shows: the open purchase's notice, else (unless a
-        checkout is being prepared, whose notice stays) the flash, else nothing. */
+        checkout is being prepared, whose notice stays) the flash, else the newer Hub's
+        offer, else nothing. */
     void update();
 
-    /** The open purchase notice's two buttons. */
-    std::function<void()> onOpenCheckout, onCancelPurchase;
+    /** The open purchase notice's two buttons and the Hub offer's one. */
+    std::function<void()> onOpenCheckout, onCancelPurchase, onUpdateHub;
 
 private:
     HubModel& model;

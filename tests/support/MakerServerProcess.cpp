@@ -49,7 +49,7 @@ constexpr const char* testerCodeVariable = "VORN_SHOP_TESTER_CODE";
 size_t discardBody (char*, size_t size, size_t count, void*) { return size * count; }
 }
 
-MakerServerProcess::MakerServerProcess (juce::File siteRoot)
+MakerServerProcess::MakerServerProcess (juce::File siteRoot, const juce::StringArray& extraArguments)
 {
     // Close-on-exec keeps this pipe out of every other program the tests start.
     int pipeEnds[2];
@@ -63,8 +63,12 @@ MakerServerProcess::MakerServerProcess (juce::File siteRoot)
     const auto program = serverProgram().getFullPathName();
     const auto root = siteRoot.getFullPathName();
     const auto key = devKeyFile().getFullPathName();
-    const char* arguments[] = { program.toRawUTF8(), "--root", root.toRawUTF8(), "--key", key.toRawUTF8(),
-                                "--host", "127.0.0.1", "--port", "0", nullptr };
+    juce::StringArray words { program, "--root", root, "--key", key, "--host", "127.0.0.1", "--port", "0" };
+    words.addArray (extraArguments);
+    std::vector<const char*> arguments;
+    for (const auto& word : words)
+        arguments.push_back (word.toRawUTF8());
+    arguments.push_back (nullptr);
 
     // The tester code is a secret of the server's, so it travels in the environment, not on
     // the command line.
@@ -78,7 +82,7 @@ MakerServerProcess::MakerServerProcess (juce::File siteRoot)
         environmentPointers.push_back (variable.data());
     environmentPointers.push_back (nullptr);
 
-    const auto result = posix_spawn (&pid, program.toRawUTF8(), &actions, nullptr, const_cast<char**> (arguments),
+    const auto result = posix_spawn (&pid, program.toRawUTF8(), &actions, nullptr, const_cast<char**> (arguments.data()),
                                      environmentPointers.data());
     posix_spawn_file_actions_destroy (&actions);
     close (pipeEnds[1]);

@@ -9,7 +9,8 @@
 class MakerServerProcess
 {
 public:
-    explicit MakerServerProcess (juce::File siteRoot = demoSiteFolder());  // waits up to 10 s for "listening on"
+    /** Waits up to 10 s for "listening on". `extraArguments` go to the server after its own. */
+    explicit MakerServerProcess (juce::File siteRoot = demoSiteFolder(), const juce::StringArray& extraArguments = {});
     ~MakerServerProcess();
 
     bool isRunning() const;

@@ -278,3 +278,33 @@ TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
     EXPECT_FALSE (server.control ("publish", object ({ { "id", "corvale-one" }, { "version", "../../escape" } })));
     EXPECT_FALSE (site.get().getChildFile ("escape.zip").exists());
 }
+
+TEST_F (MakerServerTest, AHubReleaseNamesANewerHubWithItsProgramInTheSignedCatalog)
+{
+    const TempFolder site;
+    ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.get()));
+    const auto program = site.write ("build/VORN AUDIO Hub", "#!/bin/sh\necho a stand-in Hub\n");
+    MakerServerProcess server (site.get(), { "--hub-program", program.getFullPathName() });
+    ASSERT_TRUE (server.isRunning());
+
+    ASSERT_TRUE (server.control ("hub-release", object ({ { "version", "0.6.10" } })));
+    const auto catalog = httpGet (server.catalogUrl());
+    EXPECT_TRUE (signatures.verifies (toMemory (catalog.body), httpGet (server.catalogUrl() + ".sig").body));
+
+    const auto hub = juce::JSON::parse (catalog.body).getProperty ("hub", {});
+    EXPECT_EQ (hub.getProperty ("version", {}).toString(), "0.6.10");
+    const auto package = hub.getProperty ("packages", {}).getProperty ("linux", {});
+    EXPECT_EQ (package.getProperty ("url", {}).toString(), "packages/vorn-audio-hub-0.6.10.zip");
+
+    const auto zip = httpGet (server.baseUrl() + "/hub/packages/vorn-audio-hub-0.6.10.zip");
+    ASSERT_EQ (zip.status, 200);
+    const auto zipBytes = toMemory (zip.body);
+    EXPECT_EQ (PackageChecks::sha256 (zipBytes), package.getProperty ("sha256", {}).toString());
+    juce::ZipFile contents (new juce::MemoryInputStream (zipBytes, false), true);
+    EXPECT_TRUE (PackageChecks::isExecutable (contents, "VORN AUDIO Hub/VORN AUDIO Hub")) << "the folder with the program right inside";
+    EXPECT_TRUE (PackageChecks::readEntry (contents, "VORN AUDIO Hub/VORN AUDIO Hub").toString().contains ("a stand-in Hub"));
+
+    EXPECT_FALSE (server.control ("hub-release", object ({ { "version", "../escape" } })));
+    MakerServerProcess withoutProgram (site.get());
+    EXPECT_FALSE (withoutProgram.control ("hub-release", object ({ { "version", "0.7.0" } }))) << "nothing to pack";
+}

@@ -134,6 +134,33 @@ juce::String CatalogState::updateProduct (const juce::String& productId, const j
     return {};
 }
 
+void CatalogState::releaseHub (const juce::String& version, const PackageRecord& package)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto* catalog = document.getDynamicObject();
+    if (catalog == nullptr)
+        return;
+
+    auto hub = catalog->getProperty ("hub");
+    if (hub.getDynamicObject() == nullptr)
+    {
+        hub = juce::var (new juce::DynamicObject());
+        catalog->setProperty ("hub", hub);
+    }
+
+    auto* linux = new juce::DynamicObject();
+    linux->setProperty ("url", package.url);
+    linux->setProperty ("sha256", package.sha256);
+    linux->setProperty ("size", package.size);
+    auto* packages = new juce::DynamicObject();
+    packages->setProperty ("linux", juce::var (linux));
+
+    hub.getDynamicObject()->setProperty ("version", version);
+    hub.getDynamicObject()->setProperty ("packages", juce::var (packages));
+    catalogBytes = toJsonText (document).toStdString();
+    rebuildSnapshotLocked();
+}
+
 juce::String CatalogState::standInPackage (const juce::String& productId, const PackageRecord& package)
 {
     const std::lock_guard<std::mutex> guard (lock);

@@ -60,6 +60,10 @@ public:
     [[nodiscard]] juce::String updateProduct (const juce::String& productId, const juce::String& version,
                                               const PackageRecord& package);
 
+    /** Names a Hub version and its package (for this computer only) in the catalog's "hub"
+        record, then re-signs: what a running Hub offers to update itself to. */
+    void releaseHub (const juce::String& version, const PackageRecord& package);
+
     /** Serves the catalog with this package record in the product's place (its version
         unchanged) until reset(), re-signed. Returns an error text for an unknown product. */
     [[nodiscard]] juce::String standInPackage (const juce::String& productId, const PackageRecord& package);

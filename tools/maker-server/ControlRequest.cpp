@@ -123,6 +123,13 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
         if (request.productId.isEmpty() || request.version.isEmpty())
             request.error = "Publishing needs \"id\" and \"version\"";
     }
+    else if (name == "hub-release")
+    {
+        request.action = Action::releaseHub;
+        request.version = body.getProperty ("version", {}).toString();
+        if (request.version.isEmpty())
+            request.error = "A Hub release needs \"version\"";
+    }
     else if (name == "package")
     {
         request.action = Action::standInPackage;

@@ -20,7 +20,8 @@ struct ControlRequest
         revokeRefresh,     // revoke
         setOpenToAll,      // shop
         setTester,         // tester
-        settleOrder        // order
+        settleOrder,       // order
+        releaseHub         // hub-release
     };
 
     Action action = Action::reset;

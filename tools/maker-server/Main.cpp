@@ -1,7 +1,7 @@
 // vorn-maker-server: serves the demo site's catalog, pictures and packages over HTTP, the
 // test shop and the AI service, with fault switches for tests. See README.md.
 //
-//   [VORN_SHOP_TESTER_CODE=...] vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N]
+//   [VORN_SHOP_TESTER_CODE=...] vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N] [--hub-program <file>]
 
 #include "MakerServer.h"
 
@@ -40,13 +40,15 @@ int main (int argc, char* argv[])
     if (const auto host = optionValue (arguments, "--host"); host.isNotEmpty())
         options.host = host;
     options.port = optionValue (arguments, "--port").getIntValue();
+    if (const auto hubProgram = optionValue (arguments, "--hub-program"); hubProgram.isNotEmpty())
+        options.hubProgram = workingFolder.getChildFile (hubProgram);
     // A secret: taken from the environment, which only this user can read, never from the
     // command line, which every user of the computer can list.
     options.testerCode = juce::SystemStats::getEnvironmentVariable ("VORN_SHOP_TESTER_CODE", {}).trim();
 
     if (optionValue (arguments, "--root").isEmpty() || optionValue (arguments, "--key").isEmpty())
     {
-        std::cerr << "usage: vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N]" << std::endl;
+        std::cerr << "usage: vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N] [--hub-program <file>]" << std::endl;
         return 2;
     }
 

@@ -1,6 +1,7 @@
 #include "MakerServer.h"
 
 #include "ControlRequest.h"
+#include "PackageBuilder.h"
 #include "PackagePublisher.h"
 #include "SiteFiles.h"
 
@@ -303,6 +304,8 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
             break;
         case ControlRequest::Action::publish:
             return publish (parsed.productId, parsed.version, response);
+        case ControlRequest::Action::releaseHub:
+            return releaseHub (parsed.version, response);
         case ControlRequest::Action::standInPackage:
             return standInPackage (parsed.productId, parsed.packageBytes, parsed.packageDigest, response);
     }
@@ -335,6 +338,44 @@ void MakerServer::publish (const juce::String& productId, const juce::String& ve
     json->setProperty ("url", published.record.url);
     json->setProperty ("sha256", published.record.sha256);
     json->setProperty ("size", published.record.size);
+    reply (response, 200, juce::var (json));
+}
+
+void MakerServer::releaseHub (const juce::String& version, httplib::Response& response)
+{
+    if (! isSafeFileNamePart (version))
+        return replyError (response, 400, "\"version\" may hold only letters, digits, \".\", \"-\" and \"_\"");
+    if (! options.hubProgram.existsAsFile())
+        return replyError (response, 400, "Start the server with --hub-program to release a Hub");
+
+    // The package a Hub expects of itself: its folder with the program directly inside.
+    PackageRecipe recipe;
+    recipe.productId = "vorn-audio-hub";
+    recipe.name = "VORN AUDIO Hub";
+    recipe.version = version;
+    recipe.kindKey = "studio";
+    recipe.appFolder = "VORN AUDIO Hub";
+    recipe.appExe = "VORN AUDIO Hub.exe";
+    recipe.linuxExe = "VORN AUDIO Hub";
+    if (! options.hubProgram.loadFileAsData (recipe.linuxProgram))
+        return replyError (response, 500, "Couldn't read " + options.hubProgram.getFullPathName());
+
+    const auto built = buildPackage (recipe);
+    if (built.error.isNotEmpty())
+        return replyError (response, 500, built.error);
+
+    const auto reference = "packages/" + packageFileName (recipe.productId, version);
+    const auto hubFolder = options.root.getChildFile (juce::String (catalogPath).substring (1)).getParentDirectory();
+    if (! hubFolder.getChildFile (reference).replaceWithData (built.zip.getData(), built.zip.getSize()))
+        return replyError (response, 500, "Couldn't write " + reference);
+    catalog.releaseHub (version, { reference, built.sha256, (juce::int64) built.zip.getSize() });
+
+    auto* json = new juce::DynamicObject();
+    json->setProperty ("ok", true);
+    json->setProperty ("version", version);
+    json->setProperty ("url", reference);
+    json->setProperty ("sha256", built.sha256);
+    json->setProperty ("size", (juce::int64) built.zip.getSize());
     reply (response, 200, juce::var (json));
 }
 

@@ -29,6 +29,7 @@ public:
         juce::String host { "127.0.0.1" };
         int port = 0;             // 0 picks a free port
         juce::String testerCode;  // a sign-up that gives it makes a test account; empty: none does
+        juce::File hubProgram;    // the Hub program a "hub-release" packs; none: that request is refused
     };
 
     explicit MakerServer (const Options& options);
@@ -70,6 +71,7 @@ private:
     void serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response);
     void control (const httplib::Request& request, httplib::Response& response);
     void publish (const juce::String& productId, const juce::String& version, httplib::Response& response);
+    void releaseHub (const juce::String& version, httplib::Response& response);
     void standInPackage (const juce::String& productId, const juce::MemoryBlock& bytes, const juce::String& digest,
                          httplib::Response& response);
 

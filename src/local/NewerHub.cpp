@@ -1,0 +1,23 @@
+#include "local/NewerHub.h"
+
+#include "local/Versions.h"
+
+juce::String newerHubVersion (const Catalog::Contents& catalog, const juce::String& runningVersion)
+{
+    // Only a signed catalog may replace the program: anyone can write an unsigned one.
+    const auto isOffered = catalog.verified && runningVersion.isNotEmpty() && catalog.hubVersion.isNotEmpty()
+                        && catalog.hubLinuxPackage.url.isNotEmpty() && compareVersions (runningVersion, catalog.hubVersion) < 0;
+    return isOffered ? catalog.hubVersion : juce::String();
+}
+
+Catalog::Product hubAsProduct (const Catalog::Contents& catalog)
+{
+    Catalog::Product product;
+    product.id = "hub";
+    product.name = "VORN AUDIO Hub";
+    product.appFolder = "VORN AUDIO Hub";
+    product.linuxExe = "VORN AUDIO Hub";
+    product.version = catalog.hubVersion;
+    product.linuxPackage = catalog.hubLinuxPackage;
+    return product;
+}
