@@ -22,7 +22,7 @@ void showMessage (const juce::String& text)
                                       .withTitle ("VORN AUDIO Hub")
                                       .withMessage (text)
                                       .withButton ("OK"),
-                                  nullptr);
+                                  [] (int) {});  // without a callback JUCE would wait for the box here
 }
 }
 
