@@ -33,7 +33,7 @@ juce::File userDesktopFolder();
 
 /** The folder a user-dirs.dirs text names as XDG_DESKTOP_DIR ("$HOME/..." or an absolute
     path, in double quotes); a default File when it names none. */
-juce::File desktopFolderFromUserDirs (const juce::String& userDirsText, const juce::File& home);
+juce::File desktopFolderFromUserDirs (const juce::String& userDirsText, const juce::File& homeFolder);
 
 /** True once test folders were set for this process (the worker then applies jobs in process). */
 bool hasVst3Override();
