@@ -7,6 +7,7 @@
 #include "hub/HubComponent.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSignals.h"
+#include "selfinstall/SelfInstall.h"
 #include "shop/StudioToken.h"
 #include "views/Palette.h"
 
@@ -21,7 +22,7 @@ void showMessage (const juce::String& text)
                                       .withTitle ("VORN AUDIO Hub")
                                       .withMessage (text)
                                       .withButton ("OK"),
-                                  nullptr);
+                                  [] (int) {});  // without a callback JUCE would wait for the box here
 }
 }
 
@@ -52,27 +53,39 @@ void HubApplication::Window::closeButtonPressed()
 void HubApplication::initialise (const juce::String& commandLine)
 {
     const auto tokens = CommandLine::tokenize (commandLine);
+    const auto mode = CommandLine::modeOf (tokens);
 
-    switch (CommandLine::modeOf (tokens))
+    if (mode == CommandLine::Mode::apply)
     {
-        case CommandLine::Mode::apply:
-            setApplicationReturnValue (runApplyMode (CommandLine::applyJobPath (tokens)));
-            quit();
-            return;
-
-        case CommandLine::Mode::uninstallHub:
-            // The Hub's own removal arrives with the self-installation capability.
-            std::cerr << "This mode isn't available in this build yet" << std::endl;
-            setApplicationReturnValue (1);
-            quit();
-            return;
-
-        case CommandLine::Mode::windowed:
-            break;
+        setApplicationReturnValue (runApplyMode (CommandLine::applyJobPath (tokens)));
+        quit();
+        return;
     }
 
     const bool isTestMode = StartUp::applyTestFolders (tokens);
     ProcessSignals::ignoreBrokenPipes();
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+
+    if (mode == CommandLine::Mode::uninstallHub)
+    {
+        removeHub();
+        return;
+    }
+
+    juce::String setupError;
+    if (SelfInstall::isSetupStart())
+    {
+        setupError = SelfInstall::installHub (getCommandLineParameterArray());
+        if (setupError.isEmpty())
+        {
+            quit();
+            return;
+        }
+        // Also for whoever started the setup from a terminal.
+        std::cerr << setupError << std::endl;
+    }
+
+    SelfInstall::removeOldCopy();
 
     HubSettings settings;
     settings.catalogSource = CommandLine::optionValue (tokens, "--catalog");
@@ -93,9 +106,11 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
     settings.version = getApplicationVersion();
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-
     mainWindow = std::make_unique<Window> (new HubComponent (settings));
+
+    // Shown over the window, which the failed setup carries on as.
+    if (setupError.isNotEmpty())
+        showMessage (setupError);
 
     startCommandPort (tokens, isTestMode);
 
@@ -104,6 +119,23 @@ void HubApplication::initialise (const juce::String& commandLine)
         const auto path = CommandLine::optionValue (tokens, "--snapshot");
         scheduleSnapshot (juce::File::getCurrentWorkingDirectory().getChildFile (path));
     }
+}
+
+void HubApplication::removeHub()
+{
+    const auto places = HubPlaces::forThisUser();
+    SelfInstall::removeLaunchersAndRecord (places);
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::InfoIcon)
+                                      .withTitle ("VORN AUDIO Hub")
+                                      .withMessage (SelfInstall::removedText)
+                                      .withButton ("OK"),
+                                  [this, places] (int) {
+                                      if (const auto error = SelfInstall::removeInstallFolderAfterExit (places); error.isNotEmpty())
+                                          std::cerr << error << std::endl;
+                                      quit();
+                                  });
 }
 
 void HubApplication::startCommandPort (const juce::StringArray& tokens, bool isTestMode)

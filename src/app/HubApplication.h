@@ -44,6 +44,9 @@ private:
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<TestPort> commandPort;
 
+    /** `--uninstall-hub`: no main window, only the message box, after which the install
+        folder goes. */
+    void removeHub();
     void startCommandPort (const juce::StringArray& tokens, bool isTestMode);
     void scheduleSnapshot (const juce::File& file);
 

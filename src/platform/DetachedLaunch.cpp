@@ -103,4 +103,23 @@ juce::String start (const juce::File& program, const juce::StringArray& argument
         return cannotStart (program, execError);
     return {};
 }
+
+juce::String removeAfterExit (const juce::File& folder, int processId)
+{
+    // A process that has ended (a zombie included) no longer has a program behind
+    // /proc/<id>/exe. The script is fixed text; the id and the folder are its arguments.
+    static constexpr const char* script =
+        "n=0; while [ -e \"/proc/$1/exe\" ] && [ \"$n\" -lt 600 ]; do sleep 0.1; n=$((n+1)); done; "
+        "exec rm -rf -- \"$2\"";
+
+    if (folder == juce::File() || folder.getFullPathName() == "/")
+        return "Couldn't remove " + folder.getFullPathName();
+
+    return start (juce::File ("/bin/sh"), { "-c", script, "sh", juce::String (processId), folder.getFullPathName() });
+}
+
+juce::String removeAfterThisProcess (const juce::File& folder)
+{
+    return removeAfterExit (folder, (int) ::getpid());
+}
 }

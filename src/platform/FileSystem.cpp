@@ -242,6 +242,14 @@ bool entryExists (const juce::File& path)
     return path != juce::File() && ::lstat (pathOf (path).c_str(), &info) == 0;
 }
 
+bool isSameFile (const juce::File& first, const juce::File& second)
+{
+    struct stat firstInfo = {}, secondInfo = {};
+    return first != juce::File() && second != juce::File()
+        && ::stat (pathOf (first).c_str(), &firstInfo) == 0 && ::stat (pathOf (second).c_str(), &secondInfo) == 0
+        && firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+}
+
 bool renameEntry (const juce::File& from, const juce::File& to)
 {
     if (entryExists (to))
@@ -363,6 +371,44 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text
 {
     const auto* text = utf8Text.toRawUTF8();
     return replaceFileAtomically (file, juce::MemoryBlock (text, std::strlen (text)));
+}
+
+juce::File writeCopyBeside (const juce::File& source, const juce::File& target, int mode)
+{
+    const auto folder = target.getParentDirectory();
+    auto temporary = pathOf (folder) + "/." + target.getFileName().toStdString() + ".XXXXXX";
+
+    // Non-blocking, so a pipe in the source's place cannot stall the copy; fstat then refuses it.
+    const Descriptor input (::open (pathOf (source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info = {};
+    if (input.value < 0 || ::fstat (input.value, &info) != 0 || ! S_ISREG (info.st_mode))
+        return {};
+
+    const Descriptor output (::mkostemp (temporary.data(), O_CLOEXEC));
+    if (output.value < 0)
+        return {};
+
+    // The mode comes after the last byte, so the copy is never a runnable half program.
+    const auto isWhole = copyContents (input.value, output.value)
+                      && ::fchmod (output.value, (mode_t) (mode & 07777)) == 0
+                      && ::fsync (output.value) == 0;
+
+    if (! isWhole)
+    {
+        ::unlink (temporary.c_str());
+        return {};
+    }
+
+    return juce::File (juce::String::fromUTF8 (temporary.c_str()));
+}
+
+bool renameOver (const juce::File& from, const juce::File& to)
+{
+    if (from == juce::File() || to == juce::File() || ::rename (pathOf (from).c_str(), pathOf (to).c_str()) != 0)
+        return false;
+
+    flushFolder (to.getParentDirectory());
+    return true;
 }
 
 bool createPrivateFolder (const juce::File& folder)

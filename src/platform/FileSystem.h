@@ -12,6 +12,10 @@ namespace FileSystem
 /** True when something is at `path`, a dangling symbolic link included. */
 bool entryExists (const juce::File& path);
 
+/** True when both paths lead to one and the same file (links followed); false when
+    either is missing. */
+bool isSameFile (const juce::File& first, const juce::File& second);
+
 /** Renames in one step, never falling back to copy and delete (a failed rename must
     leave the source where it was). False when the target exists or the rename fails. */
 bool renameEntry (const juce::File& from, const juce::File& to);
@@ -25,6 +29,16 @@ bool replaceFileAtomically (const juce::File& file, const juce::String& utf8Text
 /** As above, with the given permission bits; the new content is never readable with looser
     ones, so 0600 keeps a secret from other users from the first byte on. */
 bool replaceFileAtomically (const juce::File& file, const juce::MemoryBlock& bytes, int mode);
+
+/** Copies the regular file `source` into a new hidden file in `target`'s folder, flushed
+    to the disk and given `mode`, ready to be renamed over `target`. Returns the new file,
+    or a default File when it could not be made whole (nothing is left behind then). */
+juce::File writeCopyBeside (const juce::File& source, const juce::File& target, int mode);
+
+/** Renames `from` over `to` in one step: an existing file at `to` is replaced, so a
+    reader finds the old file or the new one there, never none. The folder's entry list
+    is flushed too. False when the system refused (nothing changed then). */
+bool renameOver (const juce::File& from, const juce::File& to);
 
 /** Makes `folder` with mode 0700 when it is missing (its missing parents get the usual
     mode); an existing folder is left as it is. True when the folder exists afterwards. */

@@ -93,6 +93,42 @@ juce::File installedHubFile()
     return programs.getChildFile ("VORN AUDIO Hub").getChildFile ("VORN AUDIO Hub");
 }
 
+juce::File userDataHome()
+{
+    return xdgFolder ("XDG_DATA_HOME", ".local/share");
+}
+
+juce::File userDesktopFolder()
+{
+    const auto value = environment ("XDG_DESKTOP_DIR");
+    if (juce::File::isAbsolutePath (value))
+        return juce::File (value);
+
+    const auto userDirs = xdgFolder ("XDG_CONFIG_HOME", ".config").getChildFile ("user-dirs.dirs");
+    const auto named = desktopFolderFromUserDirs (userDirs.loadFileAsString(), home());
+    return named != juce::File() ? named : home().getChildFile ("Desktop");
+}
+
+juce::File desktopFolderFromUserDirs (const juce::String& userDirsText, const juce::File& homeFolder)
+{
+    for (const auto& line : juce::StringArray::fromLines (userDirsText))
+    {
+        const auto trimmed = line.trim();
+        if (! trimmed.startsWith ("XDG_DESKTOP_DIR="))
+            continue;
+
+        const auto value = trimmed.fromFirstOccurrenceOf ("=", false, false).trim().unquoted();
+        if (value == "$HOME")
+            return homeFolder;
+        if (value.startsWith ("$HOME/"))
+            return homeFolder.getChildFile (value.substring (6));
+        if (value.startsWith ("/"))
+            return juce::File (value);
+        return {};
+    }
+    return {};
+}
+
 bool hasVst3Override()
 {
     return overrides().vst3 != juce::File();

@@ -23,6 +23,18 @@ juce::File hubDataFolder();
 /** Where the Hub installs itself for this user. */
 juce::File installedHubFile();
 
+/** The desktop's per-user data folder: $XDG_DATA_HOME, else ~/.local/share. The user's
+    menu launchers, icons and the Hub's own install live below it. */
+juce::File userDataHome();
+
+/** The user's desktop folder: XDG_DESKTOP_DIR from the environment, else from the user's
+    user-dirs.dirs (in $XDG_CONFIG_HOME, else ~/.config), else ~/Desktop. */
+juce::File userDesktopFolder();
+
+/** The folder a user-dirs.dirs text names as XDG_DESKTOP_DIR ("$HOME/..." or an absolute
+    path, in double quotes); a default File when it names none. */
+juce::File desktopFolderFromUserDirs (const juce::String& userDirsText, const juce::File& homeFolder);
+
 /** True once test folders were set for this process (the worker then applies jobs in process). */
 bool hasVst3Override();
 

@@ -51,13 +51,14 @@ private:
     std::unique_ptr<SpawnedProcess> server, windowManager;
 };
 
-int freeLoopbackPort()
+}
+
+int HubSession::freePort()
 {
     juce::StreamingSocket probe;
     if (! probe.createListener (0, "127.0.0.1"))
         return 0;
     return probe.getBoundPort();
-}
 }
 
 juce::File HubSession::hubProgram()
@@ -66,7 +67,10 @@ juce::File HubSession::hubProgram()
 }
 
 HubSession::HubSession (const Options& options)
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorn-hub-e2e", {}, false))
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorn-hub-e2e", {}, false)),
+      program (options.program != juce::File() ? options.program : hubProgram()),
+      handsOver (options.handsOver),
+      environment (options.environment)
 {
     folder.createDirectory();
     if (options.prepareTestFolder)
@@ -77,27 +81,30 @@ HubSession::HubSession (const Options& options)
     startHub();
 }
 
+juce::StringArray HubSession::hubWords (const juce::File& hubFile, int hubPort) const
+{
+    return { hubFile.getFullPathName(),
+             "--test-folders", folder.getFullPathName(),
+             "--port", juce::String (hubPort),
+             "--catalog", catalog,
+             "--shop", shop,
+             "--ai", makerServer->baseUrl() + "/ai" };
+}
+
 void HubSession::startHub()
 {
     const auto display = VirtualDisplay::name();
-    port = freeLoopbackPort();
+    port = freePort();
     ready = false;
     if (! makerServer->isRunning() || display.isEmpty() || port == 0)
         return;
 
-    const auto base = makerServer->baseUrl();
-    juce::StringPairArray environment;
-    environment.set ("DISPLAY", display);
-    hub = std::make_unique<SpawnedProcess> (juce::StringArray { hubProgram().getFullPathName(),
-                                                                "--test-folders", folder.getFullPathName(),
-                                                                "--port", juce::String (port),
-                                                                "--catalog", catalog,
-                                                                "--shop", shop,
-                                                                "--ai", base + "/ai" },
-                                            folder.getChildFile ("hub.log"), environment);
+    auto hubEnvironment = environment;
+    hubEnvironment.set ("DISPLAY", display);
+    hub = std::make_unique<SpawnedProcess> (hubWords (program, port), folder.getChildFile ("hub.log"), hubEnvironment);
 
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while (hub->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+    while ((hub->isRunning() || handsOver) && juce::Time::getMillisecondCounter() < deadline)
     {
         if (command ("state", 5000).contains ("catalog:"))
         {
@@ -106,6 +113,32 @@ void HubSession::startHub()
         }
         juce::Thread::sleep (200);
     }
+}
+
+bool HubSession::waitForHubOn (int hubPort, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (commandOn (hubPort, "state", 5000).contains ("catalog:"))
+            return true;
+        juce::Thread::sleep (200);
+    }
+    return false;
+}
+
+bool HubSession::quitHubOn (int hubPort)
+{
+    commandOn (hubPort, "quit", 5000);
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::StreamingSocket socket;
+        if (! socket.connect ("127.0.0.1", hubPort, 200))
+            return true;
+        socket.close();
+        juce::Thread::sleep (50);
+    }
+    return false;
 }
 
 juce::String HubSession::displayName()
@@ -122,6 +155,10 @@ bool HubSession::restartHub()
 
 void HubSession::stopHub()
 {
+    // The Hub a setup handed over to is no child of ours: only its port reaches it.
+    if (handsOver && port != 0)
+        quitHubOn (port);
+
     if (hub != nullptr && hub->isRunning())
     {
         command ("quit", 5000);
@@ -197,8 +234,13 @@ bool HubSession::settleCheckout (bool pay) const
 
 juce::String HubSession::command (const juce::String& line, int timeoutMs) const
 {
+    return commandOn (port, line, timeoutMs);
+}
+
+juce::String HubSession::commandOn (int hubPort, const juce::String& line, int timeoutMs)
+{
     juce::StreamingSocket socket;
-    if (port == 0 || ! socket.connect ("127.0.0.1", port, 2000))
+    if (hubPort == 0 || ! socket.connect ("127.0.0.1", hubPort, 2000))
         return {};
 
     const auto text = line + "\n";

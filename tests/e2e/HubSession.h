@@ -27,6 +27,17 @@ public:
 
         /** The shop's address; empty means the maker server's test shop. */
         juce::String shop;
+
+        /** The program to start; empty means the built Hub (hubProgram). */
+        juce::File program;
+
+        /** True when the program hands over to another Hub and quits, as a setup file
+            starts the installed copy: the session then waits for whichever Hub answers on
+            its port, and on quitting until nothing answers there any more. */
+        bool handsOver = false;
+
+        /** Environment variables the Hub gets besides DISPLAY. */
+        juce::StringPairArray environment;
     };
 
     HubSession() : HubSession (Options()) {}
@@ -83,9 +94,30 @@ public:
     /** The built Hub program the sessions start. */
     static juce::File hubProgram();
 
+    /** The words that start `program` as a Hub of this session (its test folder, catalog,
+        shop and AI service) with its command port on `hubPort`. */
+    juce::StringArray hubWords (const juce::File& program, int hubPort) const;
+
+    /** A loopback port nobody listens on; 0 when none could be found. */
+    static int freePort();
+
+    /** Sends one command line to the Hub on `hubPort`; the reply without its final line
+        feed, empty when nothing answered. */
+    static juce::String commandOn (int hubPort, const juce::String& line, int timeoutMs = 70000);
+
+    /** Waits up to `timeoutMs` for a Hub with its catalog loaded to answer on `hubPort`. */
+    static bool waitForHubOn (int hubPort, int timeoutMs = 60000);
+
+    /** Asks the Hub on `hubPort` to quit and waits up to five seconds until nothing
+        answers there. True when it is gone. */
+    static bool quitHubOn (int hubPort);
+
 private:
     juce::File folder;
     juce::String catalog, shop;
+    juce::File program;
+    bool handsOver = false;
+    juce::StringPairArray environment;
     std::unique_ptr<MakerServerProcess> makerServer;
     std::unique_ptr<SpawnedProcess> hub;
     int port = 0;

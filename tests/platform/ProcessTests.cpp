@@ -2,6 +2,7 @@
 
 #include "platform/DetachedLaunch.h"
 #include "platform/RunningProcesses.h"
+#include "support/SpawnedProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,30 @@ TEST (DetachedLaunch, SaysWhenTheProgramCannotStart)
 
     for (const auto& program : { folder / "missing", notExecutable, folder.get() })
         EXPECT_TRUE (DetachedLaunch::start (program, {}).startsWith ("Couldn't start")) << program.getFullPathName();
+}
+
+TEST (DetachedLaunch, RemovesAFolderOnlyAfterTheProcessHasEnded)
+{
+    TempFolder temp;
+    // Every character a shell would act on, in the folder's own name; the remover works in
+    // the folder the tests run in, where a command in it would leave its mark.
+    const auto marker = juce::File::getCurrentWorkingDirectory().getChildFile ("vorn-hub-removal-ran");
+    const auto folder = temp / "a b;'\"$(touch vorn-hub-removal-ran)`touch vorn-hub-removal-ran`";
+    temp.write (folder.getFileName() + "/program", "program");
+    temp.write (folder.getFileName() + "/more/inside", "data");
+    const auto neighbour = temp.write ("neighbour", "stays");
+
+    SpawnedProcess hub ({ "/bin/sleep", "30" }, temp / "sleep.log");
+    ASSERT_EQ (DetachedLaunch::removeAfterExit (folder, (int) hub.getPid()), juce::String());
+
+    juce::Thread::sleep (800);
+    EXPECT_TRUE (folder.isDirectory()) << "nothing goes while the process runs";
+
+    hub.stop();
+    for (int i = 0; i < 100 && folder.exists(); ++i)
+        juce::Thread::sleep (50);
+
+    EXPECT_FALSE (folder.exists());
+    EXPECT_TRUE (neighbour.existsAsFile());
+    EXPECT_FALSE (marker.exists()) << "the folder's name was never read as a command";
 }
