@@ -105,6 +105,7 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
     settings.version = getApplicationVersion();
+    settings.updatedArguments = StartUp::updatedArguments (getCommandLineParameterArray(), isTestMode);
 
     mainWindow = std::make_unique<Window> (new HubComponent (settings));
 
@@ -146,7 +147,17 @@ void HubApplication::startCommandPort (const juce::StringArray& tokens, bool isT
         return;
 
     commandPort = std::make_unique<TestPort> (hub->getCommandPortHost(), Folders::testFolder().getChildFile ("shots"));
-    if (const auto error = commandPort->start (port); error.isNotEmpty())
+    // A Hub started by an update may find its port still held for a moment by the Hub it
+    // replaced, which is quitting.
+    const auto attempts = tokens.contains ("--updated") ? 50 : 1;
+    auto error = commandPort->start (port);
+    for (int attempt = 1; attempt < attempts && error.isNotEmpty(); ++attempt)
+    {
+        juce::Thread::sleep (100);
+        error = commandPort->start (port);
+    }
+
+    if (error.isNotEmpty())
     {
         commandPort.reset();
         showMessage (error);

@@ -58,6 +58,17 @@ juce::String studioLaunchArguments (int port, const juce::File& testFolder)
          + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
 }
 
+juce::StringArray updatedArguments (const juce::StringArray& arguments, bool isTestMode)
+{
+    juce::StringArray words;
+    if (isTestMode)
+        for (const auto& word : arguments)
+            if (word != "--updated")
+                words.add (word);
+    words.add ("--updated");
+    return words;
+}
+
 juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder)
 {
     const int port = CommandLine::portOf (tokens);

@@ -33,4 +33,9 @@ juce::String studioLaunchArguments (int port, const juce::File& testFolder);
 /** The words the Studio is started with, each without its quotes: the test-mode
     arguments when both `--test-folders` and a `--port` are given, else none. */
 juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder);
+
+/** The words a Hub that replaced this one starts with: "--updated" alone, or in test mode
+    after this run's own words (without an earlier "--updated"), so a scripted run goes on
+    in its test folder instead of the user's real ones. */
+juce::StringArray updatedArguments (const juce::StringArray& arguments, bool isTestMode);
 }

@@ -1,5 +1,6 @@
 #include "hub/HubComponent.h"
 
+#include "hub/HubUpdateSteps.h"
 #include "hub/InstallSteps.h"
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
@@ -31,7 +32,8 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
                                        : std::function<juce::String()> (RunningHosts::findRunningHost)),
       purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
                     { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
-                      [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } })
+                      [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } }),
+      hubUpdateFlow (model, connection, notices, settings.version, HubUpdateSteps::make (settings))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {
@@ -121,6 +123,9 @@ void HubComponent::wireViews()
     purchaseFlow.onInstall = [this] (int index) { installFlow.install (index); };
     notices.onOpenCheckout = [this] { purchaseFlow.openCheckout(); };
     notices.onCancelPurchase = [this] { purchaseFlow.cancel(); };
+    notices.onUpdateHub = [this] { hubUpdateFlow.updateHub(); };
+    // The new Hub is already starting.
+    hubUpdateFlow.onQuit = [] { juce::JUCEApplicationBase::quit(); };
 
     pictures.onPictureReady = [this] {
         grid.repaint();
@@ -366,6 +371,7 @@ void HubComponent::catalogReplaced()
     // The cards start blank; the scan that follows a new catalog fills them.
     grid.setProducts (catalog.products, model.getStudioIndex(), catalog.source);
     connection.useAddresses (model.getShopAddresses());
+    hubUpdateFlow.catalogReplaced();
     footer.setPlaces (settings.places.vst3Folder.getFullPathName(), catalog.developer);
 }
 

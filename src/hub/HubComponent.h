@@ -7,6 +7,7 @@
 #include "hub/HubSettings.h"
 #include "hub/InstallFlow.h"
 #include "hub/Notices.h"
+#include "hub/HubUpdateFlow.h"
 #include "hub/PurchaseFlow.h"
 #include "hub/ShopConnection.h"
 #include "hub/StudioLauncher.h"
@@ -71,6 +72,7 @@ private:
     InstallFlow installFlow;
     AccountFlow accountFlow { model, connection, notices, catalogFlow, settings.studioTokenFile };
     PurchaseFlow purchaseFlow;
+    HubUpdateFlow hubUpdateFlow;
 
     WindowBackground background;
     MainLayout::Frame frame;

@@ -51,4 +51,7 @@ struct HubSettings
 
     /** The Hub's own version, as the build names it. */
     juce::String version;
+    /** What a newer Hub that replaced this one is started with: "--updated", after this
+        run's own words in test mode, so a scripted run carries on in the same test folder. */
+    juce::StringArray updatedArguments { "--updated" };
 };

@@ -75,7 +75,8 @@ HubSession::HubSession (const Options& options)
     folder.createDirectory();
     if (options.prepareTestFolder)
         options.prepareTestFolder (folder);
-    makerServer = std::make_unique<MakerServerProcess>();
+    makerServer = std::make_unique<MakerServerProcess> (options.site != juce::File() ? options.site : MakerServerProcess::demoSiteFolder(),
+                                                        options.serverArguments);
     catalog = options.catalog.isNotEmpty() ? options.catalog : makerServer->catalogUrl();
     shop = options.shop.isNotEmpty() ? options.shop : makerServer->baseUrl() + "/shop-sim";
     startHub();

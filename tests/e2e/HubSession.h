@@ -38,6 +38,11 @@ public:
 
         /** Environment variables the Hub gets besides DISPLAY. */
         juce::StringPairArray environment;
+
+        /** The site the maker server serves (empty: the demo site) and what else it is
+            started with. */
+        juce::File site;
+        juce::StringArray serverArguments;
     };
 
     HubSession() : HubSession (Options()) {}
@@ -46,6 +51,10 @@ public:
 
     /** True once the Hub answers on its command port. */
     bool isReady() const noexcept { return ready; }
+
+    /** True while the Hub process this session started runs (a Hub it handed over to
+        runs on its own). */
+    bool isStartedHubRunning() const { return hub != nullptr && hub->isRunning(); }
 
     /** Quits the Hub and starts it again on the same test folder, as a user closing and
         reopening it would. True once it answers again. */
