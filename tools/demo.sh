@@ -18,6 +18,8 @@ cleanup() {
     # The Studio the demo opened lives on its own, as it would for a user; end it too.
     studio=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["pid"])' "$run/studio-out/launch.json" 2>/dev/null || true)
     [[ -n "$studio" ]] && kill "$studio" 2>/dev/null || true
+    # A Hub that replaced itself runs on its own too.
+    [[ -n "${port:-}" ]] && say quit >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -29,6 +31,7 @@ rm -rf "$run" && mkdir -p "$run"
 # The test shop's tester code, a value for this demo only: the account made below gives it.
 export VORN_SHOP_TESTER_CODE="${VORN_SHOP_TESTER_CODE:-demo-tester-code}"
 "$build/bin/vorn-maker-server" --root "$build/demo-site" --key "$build/dev-key/catalog-signing-key.pem" \
+    --hub-program "$build/VORN AUDIO Hub" \
     --port "${VORN_DEMO_PORT:-0}" > "$run/maker-server.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "listening on" "$run/maker-server.log" && break; sleep 0.1; done
@@ -55,7 +58,10 @@ fi
 catalog="$base/hub/catalog.json"
 [[ "${VORN_DEMO_DEVELOPER:-0}" == 1 ]] && catalog="$build/_hub/catalog.json"
 port=$(free_port)
-"$build/VORN AUDIO Hub" --test-folders "$run" --port "$port" --catalog "$catalog" \
+# It runs from a copy of its own, which the Hub's self-update at the end of the demo replaces.
+mkdir -p "$run/program"
+cp "$build/VORN AUDIO Hub" "$run/program/VORN AUDIO Hub"
+"$run/program/VORN AUDIO Hub" --test-folders "$run" --port "$port" --catalog "$catalog" \
     --shop "$base/shop-sim" --ai "$base/ai" > "$run/hub.log" 2>&1 &
 hub=$!
 pids+=($hub)
@@ -120,6 +126,22 @@ if [[ $headless -eq 1 ]]; then
     say "wait installed studio 120" >/dev/null
     say "click Open Studio @ studio" >/dev/null; sleep 1; say "shot studio-opening"
     say "window 820 600" >/dev/null; sleep 0.5; say "shot narrow"
+    say "window 1240 880" >/dev/null
+
+    # The maker releases a newer Hub: the notice bar offers it, and one click replaces the
+    # program, starts the new one (on the same command port) and quits the old one.
+    python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"{\"version\": \"0.6.10\"}", headers={"Content-Type": "application/json"}), timeout=120)' \
+        "$base/control/hub-release"
+    say "click Refresh @ header" "wait status products 30" >/dev/null; sleep 0.3; say "shot hub-update-offer"
+    say "click Update the Hub" >/dev/null
+    for _ in $(seq 100); do kill -0 "$hub" 2>/dev/null || break; sleep 0.2; done
+    for _ in $(seq 150); do say state >/dev/null 2>&1 && break; sleep 0.2; done
+    if kill -0 "$hub" 2>/dev/null; then
+        echo "The Hub didn't update itself; see $run/hub.log"
+    else
+        # The package holds this same build, so the new Hub reports (and is offered) 0.6.10 again.
+        echo "The Hub replaced its program and opened again: $(say state | grep '^catalog:')"
+    fi
     say quit >/dev/null
     echo
     echo "Screenshots are in $run/shots"
