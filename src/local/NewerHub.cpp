@@ -4,9 +4,12 @@
 
 juce::String newerHubVersion (const Catalog::Contents& catalog, const juce::String& runningVersion)
 {
-    // Only a signed catalog may replace the program: anyone can write an unsigned one.
+    // Only a signed catalog may replace the program (anyone can write an unsigned one), and
+    // only with bytes it vouches for by their digest.
+    const auto& package = catalog.hubLinuxPackage;
     const auto isOffered = catalog.verified && runningVersion.isNotEmpty() && catalog.hubVersion.isNotEmpty()
-                        && catalog.hubLinuxPackage.url.isNotEmpty() && compareVersions (runningVersion, catalog.hubVersion) < 0;
+                        && package.url.isNotEmpty() && package.sha256.isNotEmpty()
+                        && compareVersions (runningVersion, catalog.hubVersion) < 0;
     return isOffered ? catalog.hubVersion : juce::String();
 }
 

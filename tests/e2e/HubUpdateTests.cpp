@@ -1,6 +1,8 @@
 #include "app/BuildInfo.h"
 #include "e2e/HubSession.h"
+#include "platform/Crypto.h"
 #include "support/TempFolder.h"
+#include "support/ZipFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,8 @@ TEST (EndToEndHubUpdate, ANewerSignedHubIsOfferedAndReplacesTheRunningProgram)
     // The Hub runs from a copy outside the build, as an installed one would; the maker
     // server releases the built Hub as the newer version.
     const TempFolder place;
-    const auto program = place / "Programs/VORN AUDIO Hub/VORN AUDIO Hub";
+    // A folder name a shell would read as several words and commands runs nothing.
+    const auto program = place / "a b;'\"$(x)/VORN AUDIO Hub/VORN AUDIO Hub";
     ASSERT_TRUE (program.getParentDirectory().createDirectory());
     ASSERT_TRUE (HubSession::hubProgram().copyFileTo (program));
     ASSERT_EQ (::chmod (program.getFullPathName().toRawUTF8(), 0755), 0);
@@ -76,9 +79,21 @@ TEST (EndToEndHubUpdate, ANewerSignedHubIsOfferedAndReplacesTheRunningProgram)
     ASSERT_TRUE (session.server().control ("hub-release", juce::JSON::parse ("{\"version\": \"" + running + "\"}")));
     EXPECT_EQ (noticeAfterRefresh (session), "none") << "the same version is no update";
 
+    // A package without the Hub's folder: the download says what is missing and the
+    // running program stays exactly as it was.
+    const auto bytesBefore = Crypto::sha256HexOfFile (program);
+    const auto flat = ZipFixtures::withTextEntries ({ "VORN AUDIO Hub" });
+    ASSERT_TRUE (session.server().control ("hub-release", juce::JSON::parse ("{\"version\": \"99.0.9\", \"base64\": \"" + juce::Base64::toBase64 (flat.getData(), flat.getSize()) + "\"}")));
+    EXPECT_EQ (noticeAfterRefresh (session), "VORN AUDIO Hub 99.0.9 is ready: it updates in a few seconds and opens again");
+    ASSERT_TRUE (session.command ("click Update the Hub").startsWith ("clicked")) << session.report();
+    EXPECT_TRUE (session.command ("wait status package 30").startsWith ("done waiting")) << session.report();
+    EXPECT_EQ (session.stateLine ("status"), "VORN AUDIO Hub's package has no VORN AUDIO Hub  [error]");
+    EXPECT_EQ (session.stateLine ("notice"), "VORN AUDIO Hub 99.0.9 is ready: it updates in a few seconds and opens again") << "offered again";
+    EXPECT_EQ (Crypto::sha256HexOfFile (program), bytesBefore);
+    EXPECT_TRUE (session.isStartedHubRunning());
+
     ASSERT_TRUE (session.server().control ("hub-release", juce::JSON::parse (R"({"version": "99.0.10"})")));
     EXPECT_EQ (noticeAfterRefresh (session), "VORN AUDIO Hub 99.0.10 is ready: it updates in a few seconds and opens again");
-
     const auto inodeBefore = inodeOf (program);
     ASSERT_TRUE (session.command ("click Update the Hub").startsWith ("clicked")) << session.report();
 

@@ -26,6 +26,7 @@ struct UpdateFixture
         catalog.verified = true;
         catalog.hubVersion = "0.6.10";
         catalog.hubLinuxPackage.url = "packages/hub-0.6.10.zip";
+        catalog.hubLinuxPackage.sha256 = "ab12";
         model.setCatalog (catalog, 0, { "http://maker.example/shop", "http://maker.example/ai" });
         connection.useAddresses (model.getShopAddresses());
         flow.onQuit = [this] { ++quits; };

@@ -127,8 +127,11 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
     {
         request.action = Action::releaseHub;
         request.version = body.getProperty ("version", {}).toString();
+        juce::MemoryOutputStream bytes (request.packageBytes, false);
         if (request.version.isEmpty())
             request.error = "A Hub release needs \"version\"";
+        else if (body.hasProperty ("base64") && ! juce::Base64::convertFromBase64 (bytes, body.getProperty ("base64", {}).toString()))
+            request.error = "\"base64\" isn't Base64";
     }
     else if (name == "package")
     {

@@ -305,7 +305,7 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
         case ControlRequest::Action::publish:
             return publish (parsed.productId, parsed.version, response);
         case ControlRequest::Action::releaseHub:
-            return releaseHub (parsed.version, response);
+            return releaseHub (parsed.version, parsed.packageBytes, response);
         case ControlRequest::Action::standInPackage:
             return standInPackage (parsed.productId, parsed.packageBytes, parsed.packageDigest, response);
     }
@@ -341,11 +341,11 @@ void MakerServer::publish (const juce::String& productId, const juce::String& ve
     reply (response, 200, juce::var (json));
 }
 
-void MakerServer::releaseHub (const juce::String& version, httplib::Response& response)
+void MakerServer::releaseHub (const juce::String& version, const juce::MemoryBlock& givenPackage, httplib::Response& response)
 {
     if (! isSafeFileNamePart (version))
         return replyError (response, 400, "\"version\" may hold only letters, digits, \".\", \"-\" and \"_\"");
-    if (! options.hubProgram.existsAsFile())
+    if (givenPackage.isEmpty() && ! options.hubProgram.existsAsFile())
         return replyError (response, 400, "Start the server with --hub-program to release a Hub");
 
     // The package a Hub expects of itself: its folder with the program directly inside.
@@ -357,10 +357,11 @@ void MakerServer::releaseHub (const juce::String& version, httplib::Response& re
     recipe.appFolder = "VORN AUDIO Hub";
     recipe.appExe = "VORN AUDIO Hub.exe";
     recipe.linuxExe = "VORN AUDIO Hub";
-    if (! options.hubProgram.loadFileAsData (recipe.linuxProgram))
+    if (givenPackage.isEmpty() && ! options.hubProgram.loadFileAsData (recipe.linuxProgram))
         return replyError (response, 500, "Couldn't read " + options.hubProgram.getFullPathName());
 
-    const auto built = buildPackage (recipe);
+    // A test's own bytes (a package in the wrong layout, say) go out as they are.
+    auto built = givenPackage.isEmpty() ? buildPackage (recipe) : BuiltPackage { givenPackage, sha256Hex (givenPackage), {} };
     if (built.error.isNotEmpty())
         return replyError (response, 500, built.error);
 

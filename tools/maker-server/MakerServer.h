@@ -71,7 +71,7 @@ private:
     void serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response);
     void control (const httplib::Request& request, httplib::Response& response);
     void publish (const juce::String& productId, const juce::String& version, httplib::Response& response);
-    void releaseHub (const juce::String& version, httplib::Response& response);
+    void releaseHub (const juce::String& version, const juce::MemoryBlock& givenPackage, httplib::Response& response);
     void standInPackage (const juce::String& productId, const juce::MemoryBlock& bytes, const juce::String& digest,
                          httplib::Response& response);
 
