@@ -6,6 +6,7 @@
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
 #include "platform/Folders.h"
+#include "platform/OwnProgram.h"
 #include "platform/ProcessSignals.h"
 #include "selfinstall/SelfInstall.h"
 #include "shop/StudioToken.h"
@@ -102,7 +103,7 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.studioTokenFile = isTestMode ? Folders::testFolder().getChildFile ("studio-keys.settings") : Shop::defaultStudioTokenFile();
     // Scripted runs read the checkout's address from the command port instead.
     settings.opensBrowser = ! (isTestMode && CommandLine::portOf (tokens) > 0);
-    settings.executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    settings.executable = OwnProgram::path();
     settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
     settings.version = getApplicationVersion();
     settings.updatedArguments = StartUp::updatedArguments (getCommandLineParameterArray(), isTestMode);
