@@ -18,28 +18,62 @@ juce::File childOf (const juce::File& folder, const juce::String& checkedName)
     return juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + "/" + checkedName);
 }
 
-/** Copies `from` into a staging folder beside `target` and renames it into place, so an
-    apply step that is stopped part way (killed, power cut) never leaves half a product
-    under its own name: the scan and plugin hosts ignore the staging name, and the next
-    apply clears it. `finishStaged` runs on the complete copy just before the rename. */
-bool placeCopy (const TrustedSource& source, const juce::String& from, const juce::File& target,
-                const std::function<void (const juce::File& staged)>& finishStaged = {})
+/** Puts a complete copy of `from` in the place of `target`, so an apply step that is stopped
+    at any moment (killed, power cut) leaves either the old product or the new one under its
+    name, never neither and never half of one. The copy is made and flushed under a staging
+    name first (the scan and plugin hosts ignore it; the next apply clears it), while the old
+    one still works; `finishStaged` runs on it. Then the two swap names in one step and the
+    old one, now under the staging name, is deleted. Where the file system can't swap, the
+    old one is taken away just before the copy is renamed in. Returns the in-use text, the
+    copy error, or empty. */
+juce::String placeCopy (const TrustedSource& source, const juce::String& from, const juce::File& target,
+                        const juce::String& displayName, const juce::String& copyError,
+                        const std::function<void (const juce::File& staged)>& finishStaged = {})
 {
     const auto staging = childOf (target.getParentDirectory(), target.getFileName() + ".installing");
+    const auto takenAway = childOf (target.getParentDirectory(), target.getFileName() + ".removing");
 
-    if (FileSystem::entryExists (staging))
-        staging.deleteRecursively (false);
+    // What an earlier step stopped part way left beside the product.
+    for (const auto& leftover : { staging, takenAway })
+        if (FileSystem::entryExists (leftover))
+            leftover.deleteRecursively (false);
 
-    if (source.copyFolder (from, staging))
+    if (! source.copyFolder (from, staging))
     {
-        if (finishStaged)
-            finishStaged (staging);
-        if (FileSystem::renameEntry (staging, target))
-            return true;
+        staging.deleteRecursively (false);
+        return copyError;
     }
 
+    if (finishStaged)
+        finishStaged (staging);
+
+    if (FileSystem::entryExists (target))
+    {
+        const auto swapped = FileSystem::exchangeEntries (staging, target);
+        if (swapped == FileSystem::ExchangeOutcome::exchanged)
+        {
+            staging.deleteRecursively (false);
+            return {};
+        }
+
+        if (swapped == FileSystem::ExchangeOutcome::failed)
+        {
+            staging.deleteRecursively (false);
+            return displayName + " is in use. Close it (or your music software) and try again";
+        }
+
+        if (auto error = removeInUse (target, displayName); error.isNotEmpty())
+        {
+            staging.deleteRecursively (false);
+            return error;
+        }
+    }
+
+    if (FileSystem::renameEntry (staging, target))
+        return {};
+
     staging.deleteRecursively (false);
-    return false;
+    return copyError;
 }
 
 struct Places
@@ -81,11 +115,11 @@ juce::String applyAppEntry (const JobEntry& entry, const Places& places, juce::v
     if (entry.isInstall() && ! places.source.holdsFolder (entry.from))
         return copyError;
 
-    if (auto error = removeInUse (appFolder, entry.app); error.isNotEmpty())
-        return error;
-
     if (! entry.isInstall())
     {
+        if (auto error = removeInUse (appFolder, entry.app); error.isNotEmpty())
+            return error;
+
         if (places.menuFolder != juce::File())
             MenuLauncher::launcherFileFor (places.menuFolder, entry.app).deleteFile();
 
@@ -93,9 +127,13 @@ juce::String applyAppEntry (const JobEntry& entry, const Places& places, juce::v
         return {};
     }
 
-    if (! places.appsFolder.createDirectory().wasOk()
-        || ! placeCopy (places.source, entry.from, appFolder, [&] (const juce::File& staged) { writeAppMarker (staged, entry); }))
+    if (! places.appsFolder.createDirectory().wasOk())
         return copyError;
+
+    if (auto error = placeCopy (places.source, entry.from, appFolder, entry.app, copyError,
+                                [&] (const juce::File& staged) { writeAppMarker (staged, entry); });
+        error.isNotEmpty())
+        return error;
 
     writeMenuLauncher (places, entry, appFolder);
     InstalledRecord::recordInstall (record, entry.product, entry.version, "app", entry.app);
@@ -126,17 +164,19 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
     }
 
     const auto bundle = childOf (places.vst3Folder, entry.bundle);
-    if (auto error = removeInUse (bundle, PlacementNames::displayNameOf (bundle.getFullPathName())); error.isNotEmpty())
-        return error;
+    const auto displayName = PlacementNames::displayNameOf (bundle.getFullPathName());
 
     if (! entry.isInstall())
     {
+        if (auto error = removeInUse (bundle, displayName); error.isNotEmpty())
+            return error;
+
         InstalledRecord::forget (record, entry.product);
         return {};
     }
 
-    if (! placeCopy (places.source, entry.from, bundle))
-        return copyError;
+    if (auto error = placeCopy (places.source, entry.from, bundle, displayName, copyError); error.isNotEmpty())
+        return error;
 
     InstalledRecord::recordInstall (record, entry.product, entry.version, "bundle", entry.bundle);
     return {};
@@ -160,10 +200,11 @@ juce::String applyJobEntries (const std::vector<JobEntry>& entries, const Truste
                                               : applyPluginEntry (entry, places, record);
         if (error.isNotEmpty())
             return error;
-    }
 
-    // Every change is on disk; a record that cannot be written only hides versions the
-    // bundles themselves do not carry, so it does not turn a finished job into a failure.
-    (void) InstalledRecord::save (listFile, record);
+        // Written after each change, so a step stopped between products leaves a record that
+        // agrees with the disk. A record that cannot be written only hides versions the
+        // bundles themselves do not carry, so it does not turn a finished job into a failure.
+        (void) InstalledRecord::save (listFile, record);
+    }
     return {};
 }

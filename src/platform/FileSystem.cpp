@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -117,8 +118,9 @@ namespace
         if (target.value < 0 || ! copyContents (source.value, target.value))
             return false;
 
-        // Set after writing, so the file is never open to others while it is incomplete.
-        return ::fchmod (target.value, placedMode (info.st_mode, false)) == 0;
+        // Set after writing, so the file is never open to others while it is incomplete; flushed,
+        // so a power cut after the copy is renamed into place cannot leave an empty file there.
+        return ::fchmod (target.value, placedMode (info.st_mode, false)) == 0 && ::fsync (target.value) == 0;
     }
 
     bool copySymbolicLinkAt (int folderDescriptor, const std::string& name, const std::string& to)
@@ -169,7 +171,12 @@ namespace
         }
 
         ::closedir (folder);
-        return isComplete && ::chmod (to.c_str(), placedMode (info.st_mode, true)) == 0;
+        if (! isComplete || ::chmod (to.c_str(), placedMode (info.st_mode, true)) != 0)
+            return false;
+
+        // The folder's entries are flushed too, for the same reason as the files.
+        const Descriptor copied (::open (to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return copied.value >= 0 && ::fsync (copied.value) == 0;
     }
 
     bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to)
@@ -256,6 +263,18 @@ bool renameEntry (const juce::File& from, const juce::File& to)
         return false;
 
     return ::rename (pathOf (from).c_str(), pathOf (to).c_str()) == 0;
+}
+
+ExchangeOutcome exchangeEntries (const juce::File& first, const juce::File& second)
+{
+    if (::renameat2 (AT_FDCWD, pathOf (first).c_str(), AT_FDCWD, pathOf (second).c_str(), RENAME_EXCHANGE) == 0)
+    {
+        flushFolder (first.getParentDirectory());
+        if (second.getParentDirectory() != first.getParentDirectory())
+            flushFolder (second.getParentDirectory());
+        return ExchangeOutcome::exchanged;
+    }
+    return errno == EINVAL || errno == ENOSYS ? ExchangeOutcome::notSupported : ExchangeOutcome::failed;
 }
 
 bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts)

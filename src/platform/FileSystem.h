@@ -20,6 +20,16 @@ bool isSameFile (const juce::File& first, const juce::File& second);
     leave the source where it was). False when the target exists or the rename fails. */
 bool renameEntry (const juce::File& from, const juce::File& to);
 
+/** Swaps two existing entries in one step (each name then holds what the other held), so
+    no moment exists when either name is empty; both folders are flushed after. */
+enum class ExchangeOutcome
+{
+    exchanged,
+    notSupported,  // the file system can't swap in one step
+    failed
+};
+ExchangeOutcome exchangeEntries (const juce::File& first, const juce::File& second);
+
 /** Writes `bytes` to a new file in the same folder, flushes it to the disk and renames
     it over `file`, so a reader or a crash sees the old file or the new one, never half
     of one. The file is readable by everyone (mode 0644). */

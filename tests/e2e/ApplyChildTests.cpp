@@ -7,12 +7,17 @@
 #include "platform/FileModes.h"
 #include "support/Commands.h"
 #include "support/FolderSnapshot.h"
+#include "support/SpawnedProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <map>
 #include <vector>
+
+#include <csignal>
 
 namespace
 {
@@ -151,4 +156,80 @@ TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
         ASSERT_TRUE (tempFolder.createDirectory());
         ASSERT_TRUE (FileModes::setMode (tempFolder, 0700));
     }
+}
+
+TEST_F (ApplyChild, AKillAtAnyMomentLeavesTheOldVersionOrTheNewOneWhole)
+{
+    // Each version's bundle has many files, each naming its version, so a half-placed
+    // bundle would show as a mix or a shortfall.
+    constexpr int fileCount = 400;
+    const auto writeVersion = [] (const juce::File& bundle, const juce::String& version) {
+        bundle.getChildFile ("Contents/Resources").createDirectory();
+        for (int i = 0; i < fileCount; ++i)
+            bundle.getChildFile ("Contents/Resources/part-" + juce::String (i) + ".bin")
+                .replaceWithText (version + juce::String::repeatedString (" ", 4096));
+        bundle.getChildFile ("Contents/Resources/moduleinfo.json").replaceWithText ("{ \"Version\": \"" + version + "\" }");
+        return bundle;
+    };
+
+    /** "1.0.0" or "2.0.0" when the bundle is that version whole; a description otherwise. */
+    const auto versionOnDisk = [] (const juce::File& bundle) -> juce::String {
+        juce::StringArray versions;
+        int files = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator (bundle.getChildFile ("Contents/Resources"), false, "part-*"))
+        {
+            ++files;
+            versions.addIfNotAlreadyThere (entry.getFile().loadFileAsString().upToFirstOccurrenceOf (" ", false, false));
+        }
+        if (files == fileCount && versions.size() == 1)
+            return versions[0];
+        return juce::String (files) + " files of versions " + versions.joinIntoString (", ");
+    };
+
+    const auto from = writeVersion (tempFolder.getChildFile ("unpacked/Kill Test.vst3"), "2.0.0");
+    const auto jobFile = jobFileInTemp();
+    ASSERT_TRUE (JobFile::writeJobFile (jobFile, { { "install", "vorn.kill", "2.0.0", "Kill Test.vst3", "", "", from.getFullPathName(), {} } }));
+    const auto bundle = vst3Folder.getChildFile ("Kill Test.vst3");
+    const auto listFile = root / "installed.json";
+
+    const auto installOldVersion = [&] {
+        vst3Folder.deleteRecursively();
+        writeVersion (bundle, "1.0.0");
+        listFile.replaceWithText (R"({ "vorn.kill": { "version": "1.0.0", "bundle": "Kill Test.vst3" } })");
+    };
+
+    // How long a whole step takes here, to spread the kills over it.
+    installOldVersion();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_EQ (runApply (jobFile), 0) << lastOutput;
+    const auto wholeStepMs = juce::Time::getMillisecondCounterHiRes() - started;
+    ASSERT_EQ (versionOnDisk (bundle), "2.0.0");
+
+    std::map<juce::String, int> outcomes;
+    juce::Random random (20261214);
+    for (int run = 0; run < 12; ++run)
+    {
+        installOldVersion();
+        juce::StringPairArray environment;
+        environment.set ("VORN_HUB_TEST_DIR", root.get().getFullPathName());
+        {
+            SpawnedProcess step ({ HubSession::hubProgram().getFullPathName(), "--apply", jobFile.getFullPathName() },
+                                 root / "apply.log", environment);
+            juce::Thread::sleep ((int) (random.nextDouble() * wholeStepMs * 1.1));
+            ::kill (step.getPid(), SIGKILL);
+        }
+
+        const auto onDisk = versionOnDisk (bundle);
+        SCOPED_TRACE ("run " + juce::String (run));
+        EXPECT_TRUE (onDisk == "1.0.0" || onDisk == "2.0.0") << onDisk;
+        const auto recorded = juce::JSON::parse (listFile)["vorn.kill"]["version"].toString();
+        if (onDisk == "1.0.0")
+        {
+            EXPECT_EQ (recorded, "1.0.0") << "the record never names a version that isn't there";
+        }
+        ++outcomes[onDisk];
+    }
+
+    std::cout << "kill points: " << outcomes["1.0.0"] << " left the old version, " << outcomes["2.0.0"]
+              << " the new one (a whole step took " << juce::roundToInt (wholeStepMs) << " ms)" << std::endl;
 }

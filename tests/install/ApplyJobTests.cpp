@@ -235,11 +235,9 @@ TEST_F (ApplyJob, PlacesAnAppWithItsModesLinksAndMarker)
     EXPECT_EQ (MenuLauncher::allUsersMenuFolder(), juce::File()) << "test mode makes no menu launcher";
 }
 
-TEST_F (ApplyJob, AFailedEntryLeavesTheRecordByteForByte)
+TEST_F (ApplyJob, AFailedEntryLeavesTheRecordAsTheAppliedOnesMadeIt)
 {
-    // Unusual spacing shows the file was not even rewritten with the same content.
     const auto listFile = root.write ("installed.json", "{\"vorn.other\":{\"version\":\"1.0\"}}   ");
-    const auto before = listFile.loadFileAsString();
     const auto first = unpackedBundle ("First.vst3", "first");
 
     const auto error = apply ({ installPlugin ("First.vst3", first),
@@ -247,11 +245,16 @@ TEST_F (ApplyJob, AFailedEntryLeavesTheRecordByteForByte)
 
     EXPECT_EQ (error, "A package named a bundle it shouldn't: Bad.txt");
     EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile ("First.vst3")), "first") << "earlier entries stay applied";
-    EXPECT_EQ (listFile.loadFileAsString(), before);
+    // The record agrees with the disk after every entry, so a step stopped between two
+    // products never leaves one placed but unrecorded.
+    const auto list = installedList();
+    EXPECT_EQ (list["vorn.other"]["version"].toString(), "1.0");
+    EXPECT_EQ (list["vorn.glass"]["bundle"].toString(), "First.vst3");
+    EXPECT_FALSE (list.hasProperty ("vorn.bad"));
     EXPECT_EQ (root.get().findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file left beside it";
 }
 
-TEST_F (ApplyJob, RecordIsWrittenOnlyAfterTheLastEntry)
+TEST_F (ApplyJob, RecordHoldsEveryEntryOfAFinishedJob)
 {
     const auto first = unpackedBundle ("First.vst3", "first");
     const auto second = unpackedBundle ("Second.vst3", "second");
@@ -266,7 +269,7 @@ TEST_F (ApplyJob, RecordIsWrittenOnlyAfterTheLastEntry)
     EXPECT_EQ (root.get().findChildFiles (juce::File::findFiles, false).size(), 1) << "only installed.json, no temporary file";
 }
 
-TEST_F (ApplyJob, ACopyThatFailsHalfwayLeavesNoHalfBundle)
+TEST_F (ApplyJob, ACopyThatFailsHalfwayKeepsTheOldVersion)
 {
     installedBundle ("Glass Verb.vst3", "old");
     const auto listFile = root.write ("installed.json", otherProductJson);
@@ -274,22 +277,21 @@ TEST_F (ApplyJob, ACopyThatFailsHalfwayLeavesNoHalfBundle)
     ASSERT_EQ (::mkfifo (from.getChildFile ("Contents/pipe").getFullPathName().toRawUTF8(), 0600), 0);
 
     EXPECT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from) }), "Couldn't copy Glass Verb.vst3 into the plugin folder");
-    EXPECT_FALSE (Folders::vst3Folder().getChildFile ("Glass Verb.vst3").exists()) << "the old version is gone, and no half of the new";
+    EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile ("Glass Verb.vst3")), "old") << "the old version works on, and no half of the new";
     EXPECT_FALSE (Folders::vst3Folder().getChildFile ("Glass Verb.vst3.installing").exists());
     EXPECT_EQ (listFile.loadFileAsString(), otherProductJson);
 }
 
-TEST_F (ApplyJob, AFailedRenameNamesTheBundleAndKeepsItWorking)
+TEST_F (ApplyJob, AStagingCopyThatCannotBeMadeKeepsTheOldVersionWorking)
 {
-    // A name whose ".removing" sibling is longer than a file name may be: the rename fails
-    // for every user, root included, as a bundle held by a host would on other systems.
+    // A name whose ".installing" sibling is longer than a file name may be: the copy fails
+    // for every user, root included, before the old bundle is touched.
     const auto longName = juce::String::repeatedString ("x", 250) + ".vst3";
     installedBundle (longName, "old");
     const auto listFile = root.write ("installed.json", otherProductJson);
     const auto from = unpackedBundle ("New.vst3", "new");
 
-    EXPECT_EQ (apply ({ installPlugin (longName, from) }),
-               juce::String::repeatedString ("x", 250) + " is in use. Close it (or your music software) and try again");
+    EXPECT_EQ (apply ({ installPlugin (longName, from) }), "Couldn't copy " + longName + " into the plugin folder");
     EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile (longName)), "old");
     EXPECT_EQ (listFile.loadFileAsString(), otherProductJson);
 }

@@ -34,3 +34,17 @@ TEST (FileSystemCopy, CopiesEveryByteOfLargeAndEmptyFiles)
     EXPECT_TRUE (placed.getChildFile ("Contents/empty").existsAsFile());
     EXPECT_EQ (placed.getChildFile ("Contents/empty").getSize(), 0);
 }
+
+TEST (FileSystemExchange, TwoEntriesSwapNamesInOneStep)
+{
+    TempFolder folder;
+    const auto first = folder.write ("first/a.txt", "first").getParentDirectory();
+    const auto second = folder.write ("second/b.txt", "second").getParentDirectory();
+
+    ASSERT_EQ (FileSystem::exchangeEntries (first, second), FileSystem::ExchangeOutcome::exchanged);
+    EXPECT_TRUE (first.getChildFile ("b.txt").existsAsFile());
+    EXPECT_TRUE (second.getChildFile ("a.txt").existsAsFile());
+
+    EXPECT_EQ (FileSystem::exchangeEntries (first, folder / "missing"), FileSystem::ExchangeOutcome::failed);
+    EXPECT_TRUE (first.getChildFile ("b.txt").existsAsFile()) << "a failed swap changes nothing";
+}
