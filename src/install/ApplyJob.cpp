@@ -153,21 +153,28 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
     if (entry.isInstall() && ! places.source.holdsFolder (entry.from))
         return copyError;
 
-    for (const auto& oldName : entry.replaces)
-    {
-        if (! PlacementNames::isAcceptableBundleName (oldName))
-            continue;  // a bad old name is the catalog's slip, not a reason to stop
+    const auto takeAwayOldNames = [&]() -> juce::String {
+        for (const auto& oldName : entry.replaces)
+        {
+            // A bad old name is the catalog's slip, not a reason to stop; the bundle's own
+            // name is never an old one.
+            if (! PlacementNames::isAcceptableBundleName (oldName) || oldName == entry.bundle)
+                continue;
 
-        const auto oldBundle = childOf (places.vst3Folder, oldName);
-        if (auto error = removeInUse (oldBundle, PlacementNames::displayNameOf (oldName)); error.isNotEmpty())
-            return error;
-    }
+            const auto oldBundle = childOf (places.vst3Folder, oldName);
+            if (auto error = removeInUse (oldBundle, PlacementNames::displayNameOf (oldName)); error.isNotEmpty())
+                return error;
+        }
+        return {};
+    };
 
     const auto bundle = childOf (places.vst3Folder, entry.bundle);
     const auto displayName = PlacementNames::displayNameOf (bundle.getFullPathName());
 
     if (! entry.isInstall())
     {
+        if (auto error = takeAwayOldNames(); error.isNotEmpty())
+            return error;
         if (auto error = removeInUse (bundle, displayName); error.isNotEmpty())
             return error;
 
@@ -175,11 +182,13 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
         return {};
     }
 
+    // The bundles under earlier names go only once the new one is in place, so a step
+    // stopped during the copy leaves the old one working.
     if (auto error = placeCopy (places.source, entry.from, bundle, displayName, copyError); error.isNotEmpty())
         return error;
 
     InstalledRecord::recordInstall (record, entry.product, entry.version, "bundle", entry.bundle);
-    return {};
+    return takeAwayOldNames();
 }
 }
 
@@ -196,15 +205,19 @@ juce::String applyJobEntries (const std::vector<JobEntry>& entries, const Truste
 
     for (const auto& entry : entries)
     {
+        const auto before = juce::JSON::toString (record, true);
         const auto error = entry.isAppEntry() ? applyAppEntry (entry, places, record)
                                               : applyPluginEntry (entry, places, record);
+
+        // Written after each entry (and after a failed one only when it changed something it
+        // then reports, such as a placed bundle whose old name stays), so a step stopped
+        // between products leaves a record that agrees with the disk. A record that cannot be
+        // written only hides versions the bundles themselves do not carry, so it does not
+        // turn a finished job into a failure.
+        if (error.isEmpty() || juce::JSON::toString (record, true) != before)
+            (void) InstalledRecord::save (listFile, record);
         if (error.isNotEmpty())
             return error;
-
-        // Written after each change, so a step stopped between products leaves a record that
-        // agrees with the disk. A record that cannot be written only hides versions the
-        // bundles themselves do not carry, so it does not turn a finished job into a failure.
-        (void) InstalledRecord::save (listFile, record);
     }
     return {};
 }

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -232,4 +235,62 @@ TEST_F (ApplyChild, AKillAtAnyMomentLeavesTheOldVersionOrTheNewOneWhole)
 
     std::cout << "kill points: " << outcomes["1.0.0"] << " left the old version, " << outcomes["2.0.0"]
               << " the new one (a whole step took " << juce::roundToInt (wholeStepMs) << " ms)" << std::endl;
+}
+
+TEST_F (ApplyChild, AFolderSwappedForALinkDuringTheCopyNeverLetsItReadOutside)
+{
+    // What only the administrator may read, outside the user's temp folder.
+    const auto secret = root / "secret";
+    root.write ("secret/inside.txt", "ROOT-ONLY");
+    ASSERT_TRUE (FileModes::setMode (secret, 0700));
+
+    constexpr int folderCount = 60, filesPerFolder = 25;
+    const auto from = tempFolder.getChildFile ("unpacked/Race.vst3");
+    for (int folder = 0; folder < folderCount; ++folder)
+        for (int file = 0; file < filesPerFolder; ++file)
+            root.write ("temp/unpacked/Race.vst3/Contents/Resources/d" + juce::String (folder) + "/f" + juce::String (file) + ".txt", "plain");
+    const auto jobFile = jobFileInTemp();
+    ASSERT_TRUE (JobFile::writeJobFile (jobFile, { { "install", "vorn.race", "1.0.0", "Race.vst3", "", "", from.getFullPathName(), {} } }));
+
+    // The user's side: folders keep turning into links to the secret and back while the
+    // administrator's step copies the tree.
+    std::atomic<bool> isDone { false };
+    std::thread swapper ([&] {
+        juce::Random random (7);
+        while (! isDone)
+        {
+            const auto folder = from.getChildFile ("Contents/Resources/d" + juce::String (random.nextInt (folderCount))).getFullPathName();
+            const auto aside = folder + ".aside";
+            if (::rename (folder.toRawUTF8(), aside.toRawUTF8()) != 0)
+                continue;
+            (void) ::symlink (secret.getFullPathName().toRawUTF8(), folder.toRawUTF8());
+            std::this_thread::sleep_for (std::chrono::microseconds (300));
+            ::unlink (folder.toRawUTF8());
+            ::rename (aside.toRawUTF8(), folder.toRawUTF8());
+        }
+    });
+
+    int filesCopied = 0, runsThatFinished = 0;
+    for (int run = 0; run < 10; ++run)
+    {
+        vst3Folder.deleteRecursively();
+        if (runApply (jobFile) == 0 && resultOf (jobFile).isEmpty())
+            ++runsThatFinished;
+
+        // Every regular file that reached the plugin folder, links not followed.
+        std::error_code error;
+        for (auto entry = std::filesystem::recursive_directory_iterator (vst3Folder.getFullPathName().toStdString(), error);
+             entry != std::filesystem::recursive_directory_iterator(); entry.increment (error))
+        {
+            if (! entry->is_regular_file() || entry->is_symlink())
+                continue;
+            ++filesCopied;
+            EXPECT_FALSE (juce::File (entry->path().string()).loadFileAsString().contains ("ROOT-ONLY")) << entry->path();
+        }
+    }
+    isDone = true;
+    swapper.join();
+
+    std::cout << "race runs: " << filesCopied << " files copied in 10 runs (" << runsThatFinished
+              << " finished, the others refused a changed tree), nothing from outside the temp folder" << std::endl;
 }

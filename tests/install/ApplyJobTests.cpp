@@ -181,6 +181,21 @@ TEST_F (ApplyJob, UpdateUnderANewNameTakesAwayTheOldBundlesOnly)
     EXPECT_TRUE (outside.existsAsFile()) << "an old name may not climb out of the plugin folder";
 }
 
+TEST_F (ApplyJob, AnOldNameThatCannotGoLeavesTheNewBundlePlacedAndRecorded)
+{
+    // The old name's ".removing" sibling is longer than a file name may be, so taking it
+    // away fails as a bundle held by a host would on other systems.
+    const auto oldName = juce::String::repeatedString ("x", 250) + ".vst3";
+    installedBundle (oldName, "old name");
+    const auto from = unpackedBundle ("Glass Verb.vst3", "new");
+
+    EXPECT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from, { oldName }) }),
+               juce::String::repeatedString ("x", 250) + " is in use. Close it (or your music software) and try again");
+    EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile ("Glass Verb.vst3")), "new") << "placed before the old name was tried";
+    EXPECT_EQ (installedList()["vorn.glass"]["bundle"].toString(), "Glass Verb.vst3");
+    EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile (oldName)), "old name");
+}
+
 TEST_F (ApplyJob, RemovesAPluginAndTheAppAndDropsOnlyTheirRecords)
 {
     installedBundle ("Glass Verb.vst3", "installed");
