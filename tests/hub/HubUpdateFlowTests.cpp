@@ -98,8 +98,7 @@ TEST (HubUpdateFlow, AFailureKeepsTheRunningHubSaysWhyAndOffersItAgain)
         juce::StringArray calls;
     };
     const Case cases[] = {
-        { "download", "VORN AUDIO Hub's package has no VORN AUDIO Hub", {}, true, "VORN AUDIO Hub's package has no VORN AUDIO Hub",
-          { "download" } },
+        { "download", "VORN AUDIO Hub's package has no VORN AUDIO Hub", {}, true, "VORN AUDIO Hub's package has no VORN AUDIO Hub", { "download" } },
         { "replace", {}, "Couldn't put the new Hub in place", true, "Couldn't put the new Hub in place", { "download", "replace", "clean" } },
         { "start", {}, {}, false, "The new Hub is in place: open it again", { "download", "replace", "record", "clean", "start" } },
     };
