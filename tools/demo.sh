@@ -112,7 +112,7 @@ if [[ $headless -eq 1 ]]; then
     say 'click Buy 500 credits · $4.99 @ profile' >/dev/null
     say "wait status browser 20" >/dev/null
     "$root/tools/checkout/pay-checkout.py" "$(say checkout)" pay
-    say "wait status Thank 20" | sed -n 's/^credits: /Credits: /p'
+    say "wait status added 20" | sed -n 's/^credits: /Credits: /p'
     say "shot thank-you"
     say "back" >/dev/null
 

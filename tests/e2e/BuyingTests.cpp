@@ -93,7 +93,7 @@ TEST (EndToEndBuying, TheStudioEditionCreditsAndTheStudiosSignIn)
     session.command ("profile");
     ASSERT_EQ (startCheckout (session, juce::String (juce::CharPointer_UTF8 ("Buy 500 credits \xc2\xb7 $4.99 @ profile"))), "");
     ASSERT_TRUE (session.settleCheckout (true));
-    EXPECT_TRUE (isDone (session.command ("wait status Thank 20"))) << session.report();
+    EXPECT_TRUE (isDone (session.command ("wait status added 20"))) << session.report();
     EXPECT_EQ (session.stateLine ("notice"), "Thank you: 500 credits added. Wisp has 3,000 credits now");
     EXPECT_EQ (session.stateLine ("credits"), "3000 (plan proai)");
 
