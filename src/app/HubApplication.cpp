@@ -133,7 +133,7 @@ void HubApplication::removeHub()
                                       .withTitle ("VORN AUDIO Hub")
                                       .withMessage (SelfInstall::removedText)
                                       .withButton ("OK"),
-                                  [this, places] (int) {
+                                  [places] (int) {
                                       if (const auto error = SelfInstall::removeInstallFolderAfterExit (places); error.isNotEmpty())
                                           std::cerr << error << std::endl;
                                       quit();

@@ -95,20 +95,28 @@ void PurchaseFlow::openCheckout()
         options.openInBrowser (purchase->checkout);
 }
 
-void PurchaseFlow::resume()
+std::optional<HubModel::Purchase> PurchaseFlow::readKept (const juce::String& purchaseText, juce::int64 nowMs)
 {
-    const auto kept = juce::JSON::parse (purchaseFile());
-    if (! kept.isObject() || ! model.getAccount().isSignedIn())
-        return;
+    const auto kept = juce::JSON::parse (purchaseText);
+    if (! kept.isObject())
+        return std::nullopt;
 
     HubModel::Purchase purchase { kept["order"].toString(), kept["product"].toString(), kept["name"].toString(),
                                   kept["checkout"].toString(), (juce::int64) kept["started"] };
-    if ((options.now() - purchase.started) / 1000 > longestWaitSeconds || ! isWebAddress (purchase.checkout))
+    if ((nowMs - purchase.started) / 1000 > longestWaitSeconds || ! isWebAddress (purchase.checkout))
+        return std::nullopt;
+    return purchase;
+}
+
+void PurchaseFlow::resume()
+{
+    const auto kept = readKept (purchaseFile().loadFileAsString(), options.now());
+    if (! kept.has_value() || ! model.getAccount().isSignedIn())
         return;
 
-    model.setPurchase (purchase);
+    model.setPurchase (*kept);
     notices.update();
-    model.setStatus ("Still waiting for the purchase of " + purchase.name + " you started before", false);
+    model.setStatus ("Still waiting for the purchase of " + kept->name + " you started before", false);
 }
 
 void PurchaseFlow::poll()

@@ -7,6 +7,7 @@
 #include "hub/ShopConnection.h"
 
 #include <functional>
+#include <optional>
 
 /** Buying in the browser: makes an order at the shop, opens its checkout page, keeps the
     purchase in purchase.json while it waits, asks the shop about it every 3 seconds, and once
@@ -43,6 +44,11 @@ public:
     /** Takes up the purchase kept in purchase.json when it is younger than half an hour. Call
         after restoring a sign-in. */
     void resume();
+
+    /** The purchase that purchase.json's text keeps, when it is worth taking up at `nowMs`: a
+        JSON object whose "checkout" is a web address and whose "started" is at most
+        `longestWaitSeconds` ago. Reads nothing else; the text may come from anywhere. */
+    [[nodiscard]] static std::optional<HubModel::Purchase> readKept (const juce::String& purchaseText, juce::int64 nowMs);
 
     /** The heartbeat's duty: asks the shop about the open purchase every 3 seconds. */
     void poll();

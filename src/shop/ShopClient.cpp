@@ -1,6 +1,6 @@
 #include "shop/ShopClient.h"
 
-#include "shop/JsonValues.h"
+#include "shop/Replies.h"
 #include "platform/HttpClient.h"
 #include "platform/SystemInfo.h"
 
@@ -18,7 +18,6 @@ namespace
     const juce::String aiLinkPath { "/v1/link" };
 
     const juce::String signInFirstText { "Sign in first" };
-    const juce::String signInRanOutText { "Sign in again: the Hub's sign-in has run out" };
 
     // Renewed in its last minute, so a token never runs out during the call it was renewed for.
     constexpr juce::int64 renewalMarginMs = 60 * 1000;
@@ -59,40 +58,12 @@ namespace
             && orderId.containsOnly ("0123456789abcdefABCDEF-");
     }
 
-    bool isWebAddress (const juce::String& address)
-    {
-        return (address.startsWithIgnoreCase ("https://") || address.startsWithIgnoreCase ("http://"))
-            && ! address.containsAnyOf (" \t\r\n");
-    }
-
     juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
     {
         auto* result = new juce::DynamicObject();
         for (const auto& [memberName, value] : members)
             result->setProperty (memberName, value);
         return juce::var (result);
-    }
-
-    /** An identity reply's session, or nothing when the reply signs nobody in. */
-    bool readSignedInSession (const Response& response, Session& session)
-    {
-        Session filled (session);
-        filled.setFromReply (response.json, nowMs());
-        if (! filled.isSignedIn())
-            return false;
-        session = filled;
-        return true;
-    }
-
-    Storefront::Product readProduct (const juce::var& item)
-    {
-        Storefront::Product product;
-        product.name = JsonValues::text (item.getProperty ("name", {}));
-        product.price = JsonValues::number (item.getProperty ("defaultVariation", {})
-                                                .getProperty ("price", {})
-                                                .getProperty ("USD", {}));
-        product.owned = JsonValues::flag (item.getProperty ("owned", {}));
-        return product;
     }
 }
 
@@ -129,15 +100,9 @@ Response Client::request (const juce::String& method, const juce::String& url, c
     const auto reply = Http::send (outgoing);
 
     // Half a reply is no reply: a stalled or cut-off body must not pass for a short one.
-    Response response;
     if (reply.completed() && reply.status != 0)
-    {
-        response.status = reply.status;
-        response.text = juce::String::fromUTF8 (static_cast<const char*> (reply.body.getData()), (int) reply.body.getSize());
-        // Only an object or array parses: an HTML page or plain text stays void.
-        response.json = JsonValues::parse (response.text);
-    }
-    return response;
+        return Replies::received (reply.status, reply.body);
+    return {};
 }
 
 juce::String Client::resolve (const juce::String& reference) const
@@ -151,9 +116,7 @@ juce::String Client::resolve (const juce::String& reference) const
 juce::String Client::signIn (const juce::String& email, const juce::String& password, Session& session) const
 {
     const auto response = request ("POST", addresses.shop + signInPath + escapeQueryValue (email.trim()), password, "text/plain", {});
-    if (response.isSuccess() && readSignedInSession (response, session))
-        return {};
-    return response.errorText ("That email and password didn't sign in");
+    return Replies::readIdentity (response, session, nowMs(), "That email and password didn't sign in");
 }
 
 juce::String Client::signUp (const juce::String& name, const juce::String& email, const juce::String& password,
@@ -164,9 +127,7 @@ juce::String Client::signUp (const juce::String& name, const juce::String& email
         body.getDynamicObject()->setProperty ("testerCode", testerCode.trim());
 
     const auto response = request ("POST", addresses.shop + signUpPath, juce::JSON::toString (body, true), "application/json", {});
-    if (response.isSuccess() && readSignedInSession (response, session))
-        return {};
-    return response.errorText ("The account couldn't be made");
+    return Replies::readIdentity (response, session, nowMs(), "The account couldn't be made");
 }
 
 juce::String Client::ensureFresh (Session& session) const
@@ -180,17 +141,7 @@ juce::String Client::ensureFresh (Session& session) const
 
     const auto response = request ("POST", addresses.shop + refreshPath + escapeQueryValue (session.refreshToken),
                                    session.accessToken, "text/plain", {});
-    if (response.status == 401)
-    {
-        session.clear();
-        return signInRanOutText;
-    }
-    if (! response.isSuccess())
-        return response.errorText ("The shop didn't answer");
-
-    // A reply without a refresh token signs the session out; the caller's save then forgets it.
-    session.setFromReply (response.json, nowMs());
-    return {};
+    return Replies::readRefresh (response, session, nowMs());
 }
 
 juce::String Client::authorization (Session& session) const
@@ -203,38 +154,15 @@ juce::String Client::authorization (Session& session) const
 
 Storefront Client::storefront (Session& session) const
 {
-    Storefront result;
-
     // A failed renewal is not reported here: the caller sees an emptied session, and a guest
     // still gets prices.
     juce::String bearer;
     if (session.isSignedIn() && ensureFresh (session).isEmpty())
         bearer = session.accessToken;
 
-    const auto response = request ("GET", addresses.shop + storefrontPath, {}, {}, bearer);
-    if (! response.isSuccess())
-    {
-        result.error = response.errorText ("The shop couldn't list its products");
-        return result;
-    }
-
-    const auto& reply = response.json;
-    result.ok = true;
-    result.simulated = JsonValues::flag (reply.getProperty ("simulated", {}));
-    result.openToAll = JsonValues::flag (reply.getProperty ("openToAll", {}));
-    result.tester = JsonValues::flag (reply.getProperty ("tester", {}));
-    session.tester = result.tester;
-
-    if (const auto* items = reply.getProperty ("products", {}).getArray())
-    {
-        for (const auto& item : *items)
-        {
-            // An entry without an id names nothing the Hub could show or buy.
-            const auto id = JsonValues::text (item.getProperty ("id", {}));
-            if (id.isNotEmpty())
-                result.products[id] = readProduct (item);
-        }
-    }
+    auto result = Replies::readStorefront (request ("GET", addresses.shop + storefrontPath, {}, {}, bearer));
+    if (result.ok)
+        session.tester = result.tester;
     return result;
 }
 
@@ -251,18 +179,7 @@ juce::String Client::startOrder (Session& session, const juce::String& productId
 
     const auto response = request ("PATCH", addresses.shop + ordersPath + orderId + "?checkout=true",
                                    juce::JSON::toString (body, true), "application/json", session.accessToken);
-    if (! response.isSuccess())
-        return response.errorText ("The shop couldn't start the purchase");
-
-    // The address goes to the browser opener, which would as happily open a local file or
-    // program: only a web page counts as a checkout.
-    checkoutUrl = JsonValues::text (response.json.getProperty ("checkoutUrl", {}));
-    if (! isWebAddress (checkoutUrl))
-    {
-        checkoutUrl = {};
-        return "The shop didn't give a checkout";
-    }
-    return {};
+    return Replies::readOrder (response, checkoutUrl);
 }
 
 juce::String Client::orderStatus (Session& session, const juce::String& orderId) const
@@ -270,8 +187,7 @@ juce::String Client::orderStatus (Session& session, const juce::String& orderId)
     if (! isOrderId (orderId) || ensureFresh (session).isNotEmpty())
         return {};
 
-    const auto response = request ("GET", addresses.shop + ordersPath + orderId, {}, {}, session.accessToken);
-    return response.isSuccess() ? JsonValues::text (response.json.getProperty ("status", {})) : juce::String();
+    return Replies::readOrderStatus (request ("GET", addresses.shop + ordersPath + orderId, {}, {}, session.accessToken));
 }
 
 juce::String Client::linkAi (Session& session, juce::String& token, Credits& credits) const
@@ -285,19 +201,6 @@ juce::String Client::linkAi (Session& session, juce::String& token, Credits& cre
                                 { "deviceName", SystemInfo::hostName() } });
 
     const auto response = request ("POST", addresses.ai + aiLinkPath, juce::JSON::toString (body, true), "application/json", {});
-    if (! response.isSuccess())
-    {
-        credits.error = response.errorText ("The VORN AI service didn't answer");
-        return credits.error;
-    }
-
-    const auto& reply = response.json;
-    token = JsonValues::text (reply.getProperty ("token", {}));
-    credits = Credits();
-    credits.known = true;
-    credits.balance = JsonValues::number (reply.getProperty ("balance", {}));
-    credits.plan = JsonValues::text (reply.getProperty ("plan", {}));
-    credits.renews = JsonValues::wholePart (JsonValues::number (reply.getProperty ("renews", {})));
-    return {};
+    return Replies::readAiLink (response, token, credits);
 }
 }
