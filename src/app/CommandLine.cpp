@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/OutsideText.h"
+
 namespace CommandLine
 {
 juce::StringArray tokenize (const juce::String& commandLine)
@@ -68,6 +70,6 @@ juce::String applyJobPath (const juce::StringArray& tokens)
 int portOf (const juce::StringArray& tokens)
 {
     // Read like a decimal integer: leading digits count, anything else gives 0.
-    return juce::jmax (0, optionValue (tokens, "--port").trimStart().getIntValue());
+    return juce::jmax (0, OutsideText::intValue (optionValue (tokens, "--port").trimStart()));
 }
 }

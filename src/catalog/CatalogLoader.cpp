@@ -25,7 +25,7 @@ namespace
 
         juce::MemoryBlock signature;
         if (! fetchBytes (source + ".sig", signature)
-            || ! verifyCatalogSignature (bytes, signature.toString()))
+            || ! verifySignatureFile (bytes, signature))
             return failed (source, "The catalog didn't come from VORN AUDIO (its signature doesn't match), so nothing was loaded");
 
         return parse (source, true, bytes);
@@ -39,8 +39,9 @@ namespace
             return failed (source, "No catalog at " + source);
 
         const auto signatureFile = file.getSiblingFile (file.getFileName() + ".sig");
-        const bool verified = signatureFile.existsAsFile()
-                           && verifyCatalogSignature (bytes, signatureFile.loadFileAsString());
+        juce::MemoryBlock signature;
+        const bool verified = signatureFile.existsAsFile() && signatureFile.loadFileAsData (signature)
+                           && verifySignatureFile (bytes, signature);
         return parse (source, verified, bytes);
     }
 }

@@ -1,6 +1,7 @@
 #include "catalog/CatalogParser.h"
 
 #include "catalog/References.h"
+#include "platform/OutsideText.h"
 
 namespace Catalog
 {
@@ -97,13 +98,13 @@ namespace
     double number (const juce::var& object, const Key& key)
     {
         const auto& value = property (object, key);
-        return isScalar (value) ? static_cast<double> (value) : 0.0;
+        return isScalar (value) ? OutsideText::number (value) : 0.0;
     }
 
     juce::int64 wholeNumber (const juce::var& object, const Key& key)
     {
         const auto& value = property (object, key);
-        return isScalar (value) ? static_cast<juce::int64> (value) : 0;
+        return isScalar (value) ? OutsideText::wholeNumber (value) : 0;
     }
 
     juce::StringArray texts (const juce::var& object, const Key& key)
@@ -193,9 +194,7 @@ Contents parse (const juce::String& source, bool verified, const juce::MemoryBlo
 
     const auto& keys = keysOnce();
     juce::var root;
-    const auto parsed = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                                                   (int) bytes.getSize()),
-                                           root);
+    const auto parsed = OutsideText::parseJson (OutsideText::fromUtf8 (bytes.getData(), bytes.getSize()), root);
     auto* products = property (root, keys.products).getArray();
     if (parsed.failed() || products == nullptr)
     {

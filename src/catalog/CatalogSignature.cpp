@@ -1,6 +1,7 @@
 #include "catalog/CatalogSignature.h"
 
 #include "platform/Crypto.h"
+#include "platform/OutsideText.h"
 
 #include <CatalogKeyValue.h>
 
@@ -24,5 +25,10 @@ bool verifyCatalogSignature (const juce::MemoryBlock& catalogBytes, const juce::
 
     return Crypto::verifyRsaSha256 (catalogBytes.getData(), catalogBytes.getSize(), signature,
                                     CatalogKeyValue::modulusHex, CatalogKeyValue::exponentHex);
+}
+
+bool verifySignatureFile (const juce::MemoryBlock& catalogBytes, const juce::MemoryBlock& signatureFile)
+{
+    return verifyCatalogSignature (catalogBytes, OutsideText::fromFileBytes (signatureFile.getData(), signatureFile.getSize()));
 }
 }

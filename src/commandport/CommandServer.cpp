@@ -1,5 +1,7 @@
 #include "commandport/CommandServer.h"
 
+#include "platform/OutsideText.h"
+
 #include <cstring>
 #include <thread>
 
@@ -97,34 +99,9 @@ juce::String CommandServer::readLine (juce::StreamingSocket& socket)
 
 juce::String CommandServer::decode (const void* data, size_t size)
 {
-    const auto* bytes = static_cast<const char*> (data);
-    if (size == 0)
-        return {};
-    if (juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return juce::String::fromUTF8 (bytes, (int) size);
-
-    // Keep plain ASCII, and whole valid multi-byte characters; everything else becomes "?".
-    juce::String text;
-    size_t index = 0;
-    while (index < size)
-    {
-        const auto byte = (unsigned char) bytes[index];
-        const auto length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2
-                                        : (byte >> 4) == 0xe     ? 3
-                                        : (byte >> 3) == 0x1e    ? 4
-                                                                 : 0;
-        if (length > 0 && index + (size_t) length <= size && juce::CharPointer_UTF8::isValidString (bytes + index, length))
-        {
-            text += juce::String::fromUTF8 (bytes + index, length);
-            index += (size_t) length;
-        }
-        else
-        {
-            text += "?";
-            ++index;
-        }
-    }
-    return text;
+    // Keep plain ASCII, and whole well-formed multi-byte characters; everything else becomes
+    // "?". The framework's own UTF-8 check lets some malformed sequences through.
+    return OutsideText::fromUtf8 (data, size, '?');
 }
 
 void CommandServer::writeAll (juce::StreamingSocket& socket, const juce::String& text)

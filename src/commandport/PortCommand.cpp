@@ -1,5 +1,7 @@
 #include "commandport/PortCommand.h"
 
+#include "platform/OutsideText.h"
+
 PortCommand PortCommand::parse (const juce::String& line)
 {
     PortCommand command;
@@ -41,11 +43,11 @@ int PortCommand::scrollTop (const juce::String& where, int currentTop, int visib
     else if (where == "up")
         top = currentTop - step;
     else
-        top = where.getIntValue();
+        top = OutsideText::intValue (where);
     return juce::jmax (0, top);
 }
 
 juce::Point<int> PortCommand::windowSize (const juce::String& width, const juce::String& height)
 {
-    return { juce::jlimit (820, 3000, width.getIntValue()), juce::jlimit (560, 2000, height.getIntValue()) };
+    return { juce::jlimit (820, 3000, OutsideText::intValue (width)), juce::jlimit (560, 2000, OutsideText::intValue (height)) };
 }

@@ -6,6 +6,7 @@
 #include "commandport/Screenshot.h"
 #include "commandport/StateReport.h"
 #include "commandport/WaitRequest.h"
+#include "platform/OutsideText.h"
 
 namespace
 {
@@ -336,7 +337,7 @@ juce::String TestPort::window (const PortCommand& command)
 
 juce::String TestPort::enlarge (const juce::String& picture)
 {
-    const auto number = juce::jmax (1, picture.getIntValue());
+    const auto number = juce::jmax (1, OutsideText::intValue (picture));
     if (! host.enlargePicture (number - 1))
         return "error: no picture " + juce::String (number) + " to show here";
     return "picture " + juce::String (number) + " is open full size (key escape closes it)";

@@ -1,17 +1,19 @@
 #include "commandport/WaitRequest.h"
 
+#include "platform/OutsideText.h"
+
 WaitRequest WaitRequest::fromCommand (const PortCommand& command)
 {
     WaitRequest request;
     const auto& tokens = command.tokens;
 
-    const auto lastNumber = tokens.size() > 1 ? PortCommand::unquote (tokens[tokens.size() - 1]).getDoubleValue() : 0.0;
+    const auto lastNumber = tokens.size() > 1 ? OutsideText::doubleValue (PortCommand::unquote (tokens[tokens.size() - 1])) : 0.0;
     request.seconds = juce::jlimit (1.0, 600.0, lastNumber > 0.0 ? lastNumber : 60.0);
 
     request.kind = command.argument (1).toLowerCase();
 
     // With exactly three tokens a number in third place is the time, not the argument.
-    const auto thirdIsTime = tokens.size() == 3 && command.argument (2).getDoubleValue() != 0.0;
+    const auto thirdIsTime = tokens.size() == 3 && OutsideText::doubleValue (command.argument (2)) != 0.0;
     if (tokens.size() >= 3 && ! thirdIsTime)
         request.argument = command.argument (2);
     return request;

@@ -1,6 +1,7 @@
 #include "hub/PurchaseFlow.h"
 
 #include "local/Versions.h"
+#include "platform/OutsideText.h"
 #include "shop/StudioToken.h"
 #include "views/Palette.h"
 #include "views/ProfileRows.h"
@@ -97,13 +98,16 @@ void PurchaseFlow::openCheckout()
 
 std::optional<HubModel::Purchase> PurchaseFlow::readKept (const juce::String& purchaseText, juce::int64 nowMs)
 {
-    const auto kept = juce::JSON::parse (purchaseText);
+    const auto kept = OutsideText::parseJson (purchaseText);
     if (! kept.isObject())
         return std::nullopt;
 
     HubModel::Purchase purchase { kept["order"].toString(), kept["product"].toString(), kept["name"].toString(),
-                                  kept["checkout"].toString(), (juce::int64) kept["started"] };
-    if ((nowMs - purchase.started) / 1000 > longestWaitSeconds || ! isWebAddress (purchase.checkout))
+                                  kept["checkout"].toString(), OutsideText::wholeNumber (kept["started"]) };
+
+    // More than longestWaitSeconds whole seconds ago, compared so that no start, however far
+    // off, can overflow.
+    if (purchase.started <= nowMs - (longestWaitSeconds + 1) * 1000 || ! isWebAddress (purchase.checkout))
         return std::nullopt;
     return purchase;
 }

@@ -1,12 +1,13 @@
 #include "install/InstalledRecord.h"
 
 #include "platform/FileSystem.h"
+#include "platform/OutsideText.h"
 
 namespace InstalledRecord
 {
 juce::var load (const juce::File& listFile)
 {
-    const auto parsed = juce::JSON::parse (listFile.loadFileAsString());
+    const auto parsed = OutsideText::parseJson (listFile.loadFileAsString());
 
     if (parsed.getDynamicObject() != nullptr && ! parsed.isArray())
         return parsed;

@@ -1,5 +1,7 @@
 #include "install/JobFile.h"
 
+#include "platform/OutsideText.h"
+
 namespace JobFile
 {
 namespace
@@ -79,7 +81,7 @@ Loaded entriesFromText (const juce::String& jobText)
 {
     juce::var parsed;
 
-    if (juce::JSON::parse (jobText, parsed).failed())
+    if (OutsideText::parseJson (jobText, parsed).failed())
         parsed = juce::var();
 
     auto entries = readJobFile (parsed);

@@ -1,6 +1,9 @@
 #include "install/ZipUnpack.h"
 
 #include "platform/FileModes.h"
+#include "platform/OutsideText.h"
+
+#include <cstring>
 
 namespace
 {
@@ -26,6 +29,13 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
     for (int index = 0; index < zip.getNumEntries(); ++index)
     {
         const auto& entry = *zip.getEntry (index);
+
+        // The reader keeps a name's bytes as they are, and path work on a name that is not
+        // UTF-8 goes wrong (looking for its parent folders never ends).
+        const auto* nameBytes = entry.filename.toRawUTF8();
+        if (! OutsideText::isUtf8 (nameBytes, std::strlen (nameBytes)))
+            return "An entry's name is not UTF-8 text";
+
         const auto entryPath = entry.filename.replaceCharacter ('\\', '/');
         const auto target = targetFolder.getChildFile (entryPath);
 

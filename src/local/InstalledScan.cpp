@@ -1,5 +1,7 @@
 #include "local/InstalledScan.h"
 
+#include "platform/OutsideText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstring>
@@ -86,7 +88,7 @@ struct ModuleInfoSearch
         bytes are not valid UTF-8, as juce::String::createStringFromData would. */
     static juce::String textFromBytes (const char* bytes, size_t count)
     {
-        if (juce::CharPointer_UTF8::isValidString (bytes, (int) count))
+        if (OutsideText::isUtf8 (bytes, count))
             return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + count));
 
         juce::String result;
@@ -177,7 +179,7 @@ juce::String readTextFile (const juce::File& file)
 juce::var readJsonFile (const juce::File& file)
 {
     const auto text = readTextFile (file);
-    return text.isNotEmpty() ? juce::JSON::parse (text) : juce::var();
+    return text.isNotEmpty() ? OutsideText::parseJson (text) : juce::var();
 }
 
 /** "installed.json", read on first use and then kept for the rest of one scan. */

@@ -1,5 +1,7 @@
 #include "shop/JsonValues.h"
 
+#include "platform/OutsideText.h"
+
 #include <cmath>
 
 namespace Shop::JsonValues
@@ -54,7 +56,7 @@ juce::var parse (const juce::String& text)
 {
     if (! isWithinLimits (text))
         return {};
-    return juce::JSON::parse (text);
+    return OutsideText::parseJson (text);
 }
 
 juce::String text (const juce::var& value)

@@ -1,6 +1,7 @@
 #include "shop/Replies.h"
 
 #include "shop/JsonValues.h"
+#include "platform/OutsideText.h"
 
 namespace Shop::Replies
 {
@@ -28,7 +29,7 @@ Response received (int status, const juce::MemoryBlock& body)
 {
     Response response;
     response.status = status;
-    response.text = juce::String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getSize());
+    response.text = OutsideText::fromUtf8 (body.getData(), body.getSize());
     // Only an object or array parses: an HTML page or plain text stays void.
     response.json = JsonValues::parse (response.text);
     return response;

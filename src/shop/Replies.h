@@ -16,8 +16,8 @@ namespace Replies
 {
     inline constexpr const char* signInRanOutText = "Sign in again: the Hub's sign-in has run out";
 
-    /** A reply that arrived with this status: the body as text (UTF-8) and, when it is an
-        object or an array, as JSON. */
+    /** A reply that arrived with this status: the body as text (UTF-8, a malformed byte read
+        as U+FFFD) and, when it is an object or an array, as JSON. */
     [[nodiscard]] Response received (int status, const juce::MemoryBlock& body);
 
     /** A sign-in or sign-up reply: empty and `session` filled when it is a success that

@@ -2,6 +2,7 @@
 
 #include "local/ProductLabels.h"
 #include "local/Versions.h"
+#include "platform/OutsideText.h"
 #include "views/Palette.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ std::vector<CreditPack> creditPacks (const Shop::Storefront& storefront)
     std::vector<CreditPack> packs;
     for (const auto& [id, product] : storefront.products)
         if (id.startsWith ("credits-"))
-            packs.push_back ({ id.fromFirstOccurrenceOf ("-", false, false).getIntValue(), product.price });
+            packs.push_back ({ OutsideText::intValue (id.fromFirstOccurrenceOf ("-", false, false)), product.price });
 
     std::sort (packs.begin(), packs.end(), [] (const CreditPack& a, const CreditPack& b) {
         return a.credits != b.credits ? a.credits < b.credits : a.price < b.price;

@@ -45,6 +45,12 @@ TEST (CatalogFileLoad, UnsignedOrWronglySignedFilesLoadAsDeveloperCatalogs)
     EXPECT_FALSE (forged.verified);
     EXPECT_TRUE (forged.developer);
 
+    // Bytes that are no text: once turned into a malformed string before the check.
+    const std::string garbled = "  *** not a \x93\x96\x98\x91\x9e\x8b\x8a\x8d"
+                                "e ***  ";
+    ASSERT_TRUE ((folder / "catalog.json.sig").replaceWithData (garbled.data(), garbled.size()));
+    EXPECT_FALSE (Catalog::load (catalog.getFullPathName()).verified);
+
     (folder / "catalog.json.sig").deleteFile();
     (folder / "catalog.json.sig").createDirectory();
     auto sigIsAFolder = Catalog::load (catalog.getFullPathName());
@@ -65,6 +71,11 @@ TEST (CatalogFileLoad, ASignedFileIsVerifiedAndNotADeveloperCatalog)
     EXPECT_TRUE (contents.error.isEmpty());
     EXPECT_TRUE (contents.verified);
     EXPECT_FALSE (contents.developer);
+
+    // Read as a text file: a signature saved as UTF-16 with its mark still counts.
+    const auto signature = OpensslSigner::signBase64 (developmentKey(), catalog);
+    ASSERT_TRUE ((folder / "catalog.json.sig").replaceWithText (signature, true, true));
+    EXPECT_TRUE (Catalog::load (catalog.getFullPathName()).verified);
 
     folder.write ("catalog.json", juce::String (catalogText).replace ("\n", "\r\n"));
     EXPECT_FALSE (Catalog::load (catalog.getFullPathName()).verified) << "one changed line ending breaks the signature";

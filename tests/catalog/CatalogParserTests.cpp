@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 Catalog::Contents parseText (const juce::String& json, const juce::String& source = "/cat/catalog.json", bool verified = true)
@@ -161,4 +163,22 @@ TEST (CatalogParser, KindNames)
     EXPECT_EQ (Catalog::kindName (Catalog::Kind::songwriting), "Songwriting");
     EXPECT_EQ (Catalog::kindName (Catalog::Kind::effect), "Effect");
     EXPECT_EQ (Catalog::kindName (Catalog::Kind::daw), "DAW");
+}
+
+TEST (CatalogParser, ReadsOutsideBytesAndNumbersWithoutTrustingThem)
+{
+    // A lead byte before a closing quote: the framework's UTF-8 check let it through and the
+    // quote was taken for the rest of the letter.
+    const std::string bytes = "{\"products\": [{\"id\": \"a\xd0\", \"bundle\": \"A.vst3\", \"price\": \"1e99999999999\","
+                              " \"packages\": {\"linux\": {\"size\": 1e300}}, \"pictures\": [{\"width\": -1e300}]}]}";
+    const auto contents = Catalog::parse ("/cat/catalog.json", true, juce::MemoryBlock (bytes.data(), bytes.size()));
+    ASSERT_EQ (contents.products.size(), 1u) << contents.error;
+    const auto& product = contents.products[0];
+    EXPECT_EQ (product.id, juce::String::fromUTF8 ("a\xef\xbf\xbd"));
+    EXPECT_TRUE (std::isinf (product.price));
+    EXPECT_EQ (product.localPackage().size, 0) << "beyond 64 bits";
+    ASSERT_EQ (product.pictures.size(), 1u);
+    EXPECT_EQ (product.pictures[0].width, 0);
+
+    EXPECT_EQ (parseText (R"({"products": [], "hub": {"version": 99999999999999999999}})").error, "The catalog couldn't be read");
 }

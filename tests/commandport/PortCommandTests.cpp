@@ -176,4 +176,13 @@ TEST (CommandServer, DecodesOnlyValidUtf8)
     const std::string broken = "open \xff\xfe x \xc3";  // stray bytes and a letter cut in half
     EXPECT_EQ (str (CommandServer::decode (broken.data(), broken.size())), "open ?? x ?");
     EXPECT_TRUE (CommandServer::decode (nullptr, 0).isEmpty());
+
+    // A lead byte before a space: the framework's check took the space for the rest of the
+    // letter, and splitting the line there left a token that is read past its end.
+    const std::string cut = "clic\xd0 \"Install all\" @ toolbar";
+    const auto line = CommandServer::decode (cut.data(), cut.size());
+    EXPECT_EQ (str (line), "clic? \"Install all\" @ toolbar");
+    const auto command = PortCommand::parse (line);
+    EXPECT_EQ (str (command.word), "clic?");
+    EXPECT_EQ (str (command.rest), "\"Install all\" @ toolbar");
 }

@@ -152,3 +152,34 @@ TEST (PurchaseFlow, AnOpenPurchaseIsTakenUpAgainAtTheNextStartWithinHalfAnHour)
         connection.stop (30000);
     }
 }
+
+TEST (PurchaseFlow, AKeptPurchaseIsTakenUpOnlyWhileYoungWhateverItsStartReads)
+{
+    constexpr juce::int64 now = 1'700'000'000'000;
+    constexpr auto limitMs = (PurchaseFlow::longestWaitSeconds + 1) * 1000;
+    const auto kept = [] (const juce::String& started) {
+        return R"({"order": "o-1", "product": "corvale-bass", "name": "Corvale Bass", "checkout": "https://shop.example/c/1", "started": )"
+             + started + "}";
+    };
+
+    struct Case
+    {
+        juce::String started;
+        bool resumes;
+    };
+    const Case cases[] = {
+        { juce::String (now - 1000), true },
+        { juce::String (now - limitMs + 1), true },  // 1800.999 s: only whole seconds count
+        { juce::String (now - limitMs), false },
+        { "\"" + juce::String (now) + "\"", true },  // a number written as text
+        // Beyond what a start can be: once converted with an overflow, and then taken up.
+        { "2.5e52", false },
+        { "1e400", false },
+        { "-9223372036854775808", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PurchaseFlow::readKept (kept (c.started), now).has_value(), c.resumes) << c.started;
+
+    EXPECT_FALSE (PurchaseFlow::readKept ("[]", now).has_value());
+    EXPECT_EQ (PurchaseFlow::readKept (kept (juce::String (now)), now)->order, "o-1");
+}

@@ -54,7 +54,9 @@ TEST (JobFile, WritesEveryKeyInOrderAndReadsTheSameEntriesBack)
 TEST (JobFile, NothingRunnableIsTheEmptyJob)
 {
     TempFolder root;
-    const char* texts[] = { "", "not JSON at all", "{ \"action\": \"install\" }", "[]", "[ 1, 2", "\"install\"" };
+    const char* texts[] = { "", "not JSON at all", "{ \"action\": \"install\" }", "[]", "[ 1, 2", "\"install\"",
+                            // a number the framework's parser overflows on
+                            "[{ \"action\": \"install\", \"version\": -9223372036854775808 }]" };
 
     for (const auto* text : texts)
     {

@@ -1,3 +1,4 @@
+#include "shop/Replies.h"
 #include "shop/ShopClient.h"
 #include "RecordingShop.h"
 
@@ -192,4 +193,21 @@ TEST (ShopMalformedReplies, AReplyCutShortCountsAsNoReply)
     cutting.stop();
     thread.join();
 }
+}
+
+TEST (ShopMalformedReplies, BytesThatAreNotUtf8AndNumbersBeyondRangeAreReadSafely)
+{
+    // A lead byte before the closing quote: the framework's UTF-8 check let it through.
+    const std::string body = "{\"message\": \"Closed \xd0\"}";
+    const auto response = Shop::Replies::received (503, juce::MemoryBlock (body.data(), body.size()));
+    EXPECT_EQ (response.errorText ("fallback"), juce::String::fromUTF8 ("Closed \xef\xbf\xbd"));
+
+    // An exponent the framework's parser overflows on: the reply is not read at all.
+    const std::string link = R"({"token": "t", "balance": 1e9999999999})";
+    juce::String token;
+    Shop::Credits credits;
+    EXPECT_EQ (Shop::Replies::readAiLink (Shop::Replies::received (200, juce::MemoryBlock (link.data(), link.size())), token, credits), "");
+    EXPECT_TRUE (credits.known);
+    EXPECT_EQ (token, "");
+    EXPECT_EQ (credits.balance, 0.0);
 }

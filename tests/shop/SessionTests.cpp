@@ -246,3 +246,17 @@ TEST_F (ShopSessionFile, AFailedSaveLeavesTheOlderFile)
     EXPECT_EQ (before, after);
 }
 }
+
+TEST_F (ShopSessionFile, ASealedTextThatIsNotUtf8IsReadAsText)
+{
+    // Sealed as SessionFile seals it, so that only the text inside is odd: a lead byte
+    // before the closing quote, which the framework's UTF-8 check let through.
+    const std::string text = "{\"customer\": \"c-1\", \"name\": \"Zo\xd0\", \"refresh\": \"r-1\"}";
+    const auto blob = UserSecrets::protect (juce::MemoryBlock (text.data(), text.size()), "VORN AUDIO Hub session", folder);
+    ASSERT_FALSE (blob.isEmpty());
+    ASSERT_TRUE (sessionFile().replaceWithData (blob.getData(), blob.getSize()));
+
+    const auto loaded = Shop::SessionFile::load (folder);
+    EXPECT_EQ (loaded.name, juce::String::fromUTF8 ("Zo\xef\xbf\xbd"));
+    EXPECT_EQ (loaded.refreshToken, "r-1");
+}
