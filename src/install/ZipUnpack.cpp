@@ -16,6 +16,9 @@ int storedPermissions (const juce::ZipFile::ZipEntry& entry)
     return (int) ((entry.externalFileAttributes >> 16) & 0777);
 }
 
+/** The longest link target a path can have here (PATH_MAX). */
+constexpr juce::int64 longestLinkTarget = 4096;
+
 bool isFolderEntry (const juce::String& name)
 {
     return name.endsWithChar ('/') || name.endsWithChar ('\\');
@@ -35,6 +38,10 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
         const auto* nameBytes = entry.filename.toRawUTF8();
         if (! OutsideText::isUtf8 (nameBytes, std::strlen (nameBytes)))
             return "An entry's name is not UTF-8 text";
+
+        // The reader reads a link's target whole, into memory of the size the entry claims.
+        if (entry.isSymbolicLink && entry.uncompressedSize > longestLinkTarget)
+            return "A link entry is too long";
 
         const auto entryPath = entry.filename.replaceCharacter ('\\', '/');
         const auto target = targetFolder.getChildFile (entryPath);

@@ -6,6 +6,7 @@
     what is there. The reader refuses entries that would land outside the folder or pass
     through a symbolic link on the way, and restores link entries as links. On top of that
     each file gets back the Unix permission bits stored in its entry, so programs stay
-    executable. An entry whose name is not UTF-8 text fails too. Stops at the first entry
+    executable. An entry whose name is not UTF-8 text fails too, and so does a link entry
+    longer than a path can be. Stops at the first entry
     that fails and returns the reader's message; empty on success. */
 [[nodiscard]] juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder);

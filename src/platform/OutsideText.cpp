@@ -140,7 +140,8 @@ namespace
     }
 
     /** True when a number in the JSON text, outside its strings, would overflow in the
-        framework's parser. Strings are skipped the way that parser reads them: either quote,
+        framework's parser, or a minus sign is followed by no digit (the parser reads any
+        character there as one, and can overflow on the digits after it). Strings are skipped the way that parser reads them: either quote,
         a backslash hiding the next character. */
     bool hasUnreadableNumber (const juce::String& text)
     {
@@ -162,6 +163,17 @@ namespace
             if (*c == '"' || *c == '\'')
             {
                 quote = *c;
+                continue;
+            }
+
+            // The parser takes whatever follows a minus sign for the number's first digit.
+            if (*c == '-')
+            {
+                auto* next = c + 1;
+                while (*next == ' ' || (*next >= '\t' && *next <= '\r'))
+                    ++next;
+                if (! juce::CharacterFunctions::isDigit (*next))
+                    return true;
                 continue;
             }
 
@@ -252,7 +264,7 @@ juce::Result parseJson (const juce::String& text, juce::var& result)
     if (hasUnreadableNumber (text))
     {
         result = juce::var();
-        return juce::Result::fail ("Number too large");
+        return juce::Result::fail ("Unreadable number");
     }
     return juce::JSON::parse (text, result);
 }

@@ -25,8 +25,9 @@ namespace OutsideText
 [[nodiscard]] juce::String fromFileBytes (const void* data, size_t size);
 
 /** The framework's JSON parser, except that a text with a number the framework would read
-    with an overflow (integer digits beyond 64 bits, also before a fraction, or an exponent
-    of more than nine digits) fails with "Number too large". */
+    with an overflow (integer digits beyond 64 bits, also before a fraction, an exponent of
+    more than nine digits, or a minus sign before something other than a digit) fails with
+    "Unreadable number". */
 juce::Result parseJson (const juce::String& text, juce::var& result);
 
 /** The same, giving void for a text that does not parse. */

@@ -19,6 +19,53 @@ juce::MemoryBlock withNameBytes (juce::MemoryBlock zip, const char* from, const 
             std::memcpy (bytes + at, to, length);
     return zip;
 }
+
+/** A zip with one stored entry whose central record claims `claimedSize` bytes and carries
+    these Unix mode bits: what the builder won't make. */
+juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& content, juce::uint32 mode, juce::uint32 claimedSize)
+{
+    juce::MemoryOutputStream out;
+    const auto nameSize = (short) name.getNumBytesAsUTF8();
+    const auto contentSize = (int) content.getNumBytesAsUTF8();
+    const auto writeCommon = [&] (juce::uint32 size) {
+        out.writeShort (20);    // version needed
+        out.writeShort (0);     // flags
+        out.writeShort (0);     // stored
+        out.writeShort (0);     // time
+        out.writeShort (0x21);  // date
+        out.writeInt (0);       // crc
+        out.writeInt (contentSize);
+        out.writeInt ((int) size);
+        out.writeShort (nameSize);
+        out.writeShort (0);  // extra
+    };
+
+    out.writeInt (0x04034b50);
+    writeCommon ((juce::uint32) contentSize);
+    out << name << content;
+
+    const auto centralStart = (int) out.getPosition();
+    out.writeInt (0x02014b50);
+    out.writeShort (0x031e);  // made on Unix
+    writeCommon (claimedSize);
+    out.writeShort (0);  // comment
+    out.writeShort (0);  // disk
+    out.writeShort (0);  // internal attributes
+    out.writeInt ((int) (mode << 16));
+    out.writeInt (0);  // local header offset
+    out << name;
+    const auto centralSize = (int) out.getPosition() - centralStart;
+
+    out.writeInt (0x06054b50);
+    out.writeShort (0);
+    out.writeShort (0);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (centralSize);
+    out.writeInt (centralStart);
+    out.writeShort (0);
+    return out.getMemoryBlock();
+}
 }
 
 TEST (ZipUnpack, AnEntryNameThatIsNotUtf8IsRefused)
@@ -35,4 +82,21 @@ TEST (ZipUnpack, AnEntryNameThatIsNotUtf8IsRefused)
     EXPECT_EQ (unpackZip (package, unpacked), "An entry's name is not UTF-8 text");
     EXPECT_TRUE (unpacked.getChildFile ("good.txt").existsAsFile()) << "entries before it are unpacked";
     EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "nothing beside the folder";
+}
+
+TEST (ZipUnpack, ALinkEntryLongerThanAPathIsRefused)
+{
+    TempFolder temp;
+    const auto package = temp / "package.zip";
+    const auto unpacked = temp / "unpacked";
+
+    // The reader read a link's target into memory of the size its entry claimed: 4 GB here.
+    const auto zip = storedEntry ("app/latest", "elvarin-studio", 0120777, 0xf0000000);
+    ASSERT_TRUE (package.replaceWithData (zip.getData(), zip.getSize()));
+    EXPECT_EQ (unpackZip (package, unpacked), "A link entry is too long");
+
+    const auto honest = storedEntry ("app/latest", "elvarin-studio", 0120777, 14);
+    ASSERT_TRUE (package.replaceWithData (honest.getData(), honest.getSize()));
+    EXPECT_EQ (unpackZip (package, unpacked), "");
+    EXPECT_TRUE (unpacked.getChildFile ("app/latest").isSymbolicLink());
 }

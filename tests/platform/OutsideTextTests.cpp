@@ -66,7 +66,7 @@ TEST (OutsideText, FileBytesAsATextFileReadsThem)
         EXPECT_EQ (fromFile (c.bytes), utf8 (c.text)) << c.text;
 }
 
-TEST (OutsideText, JsonWithNumbersTheParserWouldOverflowOnFails)
+TEST (OutsideText, JsonWithNumbersTheParserWouldMisreadFails)
 {
     struct Case
     {
@@ -84,6 +84,8 @@ TEST (OutsideText, JsonWithNumbersTheParserWouldOverflowOnFails)
         { R"([1e9999999999])", false },
         { R"([-9223372036854775808.0])", false },  // the integer digits are read into 64 bits first
         { R"([0.5E-12345678901])", false },
+        { R"([- 5, -0.5e-3])", true },
+        { R"([-[006890346701660822])", false },  // the parser took "[" for a digit, then overflowed
     };
     for (const auto& c : cases)
     {
@@ -91,7 +93,7 @@ TEST (OutsideText, JsonWithNumbersTheParserWouldOverflowOnFails)
         const auto result = OutsideText::parseJson (c.json, parsed);
         EXPECT_EQ (result.wasOk(), c.parses) << c.json;
         EXPECT_EQ (OutsideText::parseJson (c.json).isVoid(), ! c.parses) << c.json;
-        EXPECT_EQ (result.getErrorMessage(), c.parses ? "" : "Number too large") << c.json;
+        EXPECT_EQ (result.getErrorMessage(), c.parses ? "" : "Unreadable number") << c.json;
     }
     EXPECT_EQ ((juce::int64) OutsideText::parseJson (R"({"size": 9223372036854775807})")["size"], std::numeric_limits<juce::int64>::max());
 }
