@@ -16,6 +16,7 @@ packages=(
     xvfb x11-utils xauth openbox wmctrl
     zip unzip pkexec xdg-utils desktop-file-utils python3
     chromium chromium-driver
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
