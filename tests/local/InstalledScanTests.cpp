@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Everything here is local to this file, so suites and helpers never meet another file's.
 namespace
 {
@@ -399,6 +401,14 @@ TEST_F (InstalledScan, ReadBundleVersionReadsTextWithAByteOrderMark)
         utf16.writeShort ((short) character);  // JUCE writes little-endian
     ASSERT_TRUE (utf16Bundle.getChildFile (resources).replaceWithData (utf16.getData(), utf16.getDataSize()));
     EXPECT_EQ (readBundleVersion (utf16Bundle), "1.5.0");
+
+    // A lead byte before a byte that is no continuation is not UTF-8 (the framework's check
+    // says it is), so the value reads one character per byte.
+    const auto oddBundle = makeBundle ("Odd.vst3");
+    const std::string odd = "{ \"Version\": \"1\xd0 2\" }";
+    ASSERT_TRUE (oddBundle.getChildFile ("Contents/Resources").createDirectory());
+    ASSERT_TRUE (oddBundle.getChildFile (resources).replaceWithData (odd.data(), odd.size()));
+    EXPECT_EQ (readBundleVersion (oddBundle), juce::String::fromUTF8 ("1\xc3\x90 2"));
 }
 
 TEST_F (InstalledScan, ModuleInfoThatIsAFolderGivesNoVersionButThePluginIsPresent)
