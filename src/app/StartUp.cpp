@@ -54,7 +54,8 @@ juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayA
 
 juce::String studioLaunchArguments (int port, const juce::File& testFolder)
 {
-    return "--port " + juce::String (port + 1) + " --out \""
+    // In 64 bits: the port comes from the command line, and the largest int has no next one.
+    return "--port " + juce::String ((juce::int64) port + 1) + " --out \""
          + testFolder.getChildFile ("studio-out").getFullPathName() + "\"";
 }
 

@@ -44,6 +44,8 @@ TEST (StartUp, DefaultCatalogSourcePrefersTheBuildsDeveloperCatalog)
 TEST (StartUp, StudioLaunchArgumentsNameTheNextPortAndTheOutputFolder)
 {
     EXPECT_EQ (StartUp::studioLaunchArguments (9000, juce::File ("/t")), "--port 9001 --out \"/t/studio-out\"");
+    EXPECT_EQ (StartUp::studioLaunchWords (CommandLine::tokenize ("--test-folders /t --port 2147483647"), juce::File ("/t"))[1], "2147483648")
+        << "the next port of the largest one the command line can give, without an overflow";
 
     // Each word reaches the Studio on its own, a folder with a space in it as one word.
     const juce::File folder ("/tmp/run 1");
