@@ -4,6 +4,7 @@
 #include "platform/OutsideText.h"
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -39,9 +40,14 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
         if (! OutsideText::isUtf8 (nameBytes, std::strlen (nameBytes)))
             return "An entry's name is not UTF-8 text";
 
-        // The reader reads a link's target whole, into memory of the size the entry claims.
-        if (entry.isSymbolicLink && entry.uncompressedSize > longestLinkTarget)
-            return "A link entry is too long";
+        // The reader reads a link's target whole, into memory of the size its stream claims
+        // (for a stored entry the compressed size, for a deflated one the uncompressed size).
+        if (entry.isSymbolicLink)
+        {
+            const std::unique_ptr<juce::InputStream> link (zip.createStreamForEntry (index));
+            if (link != nullptr && link->getTotalLength() > longestLinkTarget)
+                return "A link entry is too long";
+        }
 
         const auto entryPath = entry.filename.replaceCharacter ('\\', '/');
         const auto target = targetFolder.getChildFile (entryPath);

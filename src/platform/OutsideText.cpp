@@ -261,10 +261,14 @@ juce::String fromFileBytes (const void* data, size_t size)
 
 juce::Result parseJson (const juce::String& text, juce::var& result)
 {
-    if (hasUnreadableNumber (text))
+    // A string made by the framework's own readers (File::loadFileAsString among them) may
+    // hold a lead byte just before its end, and the parser then steps over the terminator.
+    const auto* bytes = text.toRawUTF8();
+    const auto isText = isUtf8 (bytes, std::strlen (bytes));
+    if (! isText || hasUnreadableNumber (text))
     {
         result = juce::var();
-        return juce::Result::fail ("Unreadable number");
+        return juce::Result::fail (isText ? "Unreadable number" : "Not UTF-8 text");
     }
     return juce::JSON::parse (text, result);
 }

@@ -27,7 +27,8 @@ namespace OutsideText
 /** The framework's JSON parser, except that a text with a number the framework would read
     with an overflow (integer digits beyond 64 bits, also before a fraction, an exponent of
     more than nine digits, or a minus sign before something other than a digit) fails with
-    "Unreadable number". */
+    "Unreadable number", and a string that does not hold well-formed UTF-8 (the framework's
+    text readers make some) fails with "Not UTF-8 text". */
 juce::Result parseJson (const juce::String& text, juce::var& result);
 
 /** The same, giving void for a text that does not parse. */

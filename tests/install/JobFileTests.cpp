@@ -69,6 +69,20 @@ TEST (JobFile, NothingRunnableIsTheEmptyJob)
     EXPECT_EQ (JobFile::loadJobFile (root.get()).error, "The job was empty") << "a folder is no job file";
 }
 
+TEST (JobFile, AFileWhoseTextEndsInHalfALetterIsTheEmptyJob)
+{
+    // The framework's text reader keeps a lead byte before a zero byte as UTF-8; the parser
+    // then stepped over the end of the text and read on to the "]" behind it.
+    TempFolder root;
+    const char bytes[] = "[{\"action\": \"remove\", \"product\": \"x\"}\xcb\0]";
+    const auto jobFile = root / "job-1.json";
+    ASSERT_TRUE (jobFile.replaceWithData (bytes, sizeof (bytes) - 1));
+
+    const auto loaded = JobFile::loadJobFile (jobFile);
+    EXPECT_EQ (loaded.error, "The job was empty");
+    EXPECT_TRUE (loaded.entries.empty());
+}
+
 TEST (JobFile, ReadsEveryValueAsTextAndMissingKeysAsEmpty)
 {
     const auto entries = JobFile::readJobFile (juce::JSON::parse (

@@ -20,8 +20,8 @@ juce::MemoryBlock withNameBytes (juce::MemoryBlock zip, const char* from, const 
     return zip;
 }
 
-/** A zip with one stored entry whose central record claims `claimedSize` bytes and carries
-    these Unix mode bits: what the builder won't make. */
+/** A zip with one stored entry whose central record claims `claimedSize` bytes (compressed
+    and not) and carries these Unix mode bits: what the builder won't make. */
 juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& content, juce::uint32 mode, juce::uint32 claimedSize)
 {
     juce::MemoryOutputStream out;
@@ -34,7 +34,7 @@ juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& con
         out.writeShort (0);     // time
         out.writeShort (0x21);  // date
         out.writeInt (0);       // crc
-        out.writeInt (contentSize);
+        out.writeInt ((int) size);
         out.writeInt ((int) size);
         out.writeShort (nameSize);
         out.writeShort (0);  // extra
@@ -91,6 +91,7 @@ TEST (ZipUnpack, ALinkEntryLongerThanAPathIsRefused)
     const auto unpacked = temp / "unpacked";
 
     // The reader read a link's target into memory of the size its entry claimed: 4 GB here.
+    // The entry is stored, so the reader goes by the compressed size.
     const auto zip = storedEntry ("app/latest", "elvarin-studio", 0120777, 0xf0000000);
     ASSERT_TRUE (package.replaceWithData (zip.getData(), zip.getSize()));
     EXPECT_EQ (unpackZip (package, unpacked), "A link entry is too long");

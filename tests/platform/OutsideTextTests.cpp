@@ -95,6 +95,13 @@ TEST (OutsideText, JsonWithNumbersTheParserWouldMisreadFails)
         EXPECT_EQ (OutsideText::parseJson (c.json).isVoid(), ! c.parses) << c.json;
         EXPECT_EQ (result.getErrorMessage(), c.parses ? "" : "Unreadable number") << c.json;
     }
+    // A string the framework's text reader made from a lead byte before a zero byte.
+    const char halfALetter[] = "[1]\xcb\0, 2]";
+    juce::var parsed;
+    EXPECT_EQ (OutsideText::parseJson (juce::String::createStringFromData (halfALetter, (int) sizeof (halfALetter) - 1), parsed)
+                   .getErrorMessage(),
+               "Not UTF-8 text");
+
     EXPECT_EQ ((juce::int64) OutsideText::parseJson (R"({"size": 9223372036854775807})")["size"], std::numeric_limits<juce::int64>::max());
 }
 
