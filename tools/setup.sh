@@ -14,7 +14,7 @@ packages=(
     fonts-dejavu-core fonts-inter
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb x11-utils xauth openbox wmctrl
-    zip unzip pkexec xdg-utils desktop-file-utils python3
+    zip unzip pkexec polkitd dbus-daemon dbus-bin util-linux xdg-utils desktop-file-utils python3
     chromium chromium-driver
     clang-14 libclang-rt-14-dev llvm-14
 )

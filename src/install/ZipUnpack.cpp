@@ -63,9 +63,14 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
         if (result.failed())
             return result.getErrorMessage();
 
+        // The reader doesn't notice a write that failed part-way (a full disk) or an entry
+        // whose data ends early: either way the file is shorter than the zip says.
+        const bool isPlainFile = entryPath.isNotEmpty() && ! isFolderEntry (entryPath) && ! entry.isSymbolicLink;
+        if (isPlainFile && target.getSize() != entry.uncompressedSize)
+            return "Failed to write to target file: " + target.getFullPathName();
+
         // Folders keep the default mode, so a read-only folder entry can't block the
         // entries that go into it. Changing a link's mode would change its target instead.
-        const bool isPlainFile = entryPath.isNotEmpty() && ! isFolderEntry (entryPath) && ! entry.isSymbolicLink;
         const auto permissions = storedPermissions (entry);
         if (isPlainFile && permissions != 0 && ! FileModes::setMode (target, permissions))
             return "Couldn't set the permissions of " + target.getFullPathName();

@@ -70,6 +70,7 @@ HubSession::HubSession (const Options& options)
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorn-hub-e2e", {}, false)),
       program (options.program != juce::File() ? options.program : hubProgram()),
       handsOver (options.handsOver),
+      launchPrefix (options.launchPrefix),
       environment (options.environment)
 {
     folder.createDirectory();
@@ -102,7 +103,9 @@ void HubSession::startHub()
 
     auto hubEnvironment = environment;
     hubEnvironment.set ("DISPLAY", display);
-    hub = std::make_unique<SpawnedProcess> (hubWords (program, port), folder.getChildFile ("hub.log"), hubEnvironment);
+    auto words = launchPrefix;
+    words.addArray (hubWords (program, port));
+    hub = std::make_unique<SpawnedProcess> (words, folder.getChildFile ("hub.log"), hubEnvironment);
 
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
     while ((hub->isRunning() || handsOver) && juce::Time::getMillisecondCounter() < deadline)

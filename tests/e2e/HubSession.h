@@ -36,6 +36,10 @@ public:
             its port, and on quitting until nothing answers there any more. */
         bool handsOver = false;
 
+        /** Words the Hub's command line starts with, such as a command that runs it in a
+            mount namespace of the test's own. */
+        juce::StringArray launchPrefix;
+
         /** Environment variables the Hub gets besides DISPLAY. */
         juce::StringPairArray environment;
 
@@ -126,6 +130,7 @@ private:
     juce::String catalog, shop;
     juce::File program;
     bool handsOver = false;
+    juce::StringArray launchPrefix;
     juce::StringPairArray environment;
     std::unique_ptr<MakerServerProcess> makerServer;
     std::unique_ptr<SpawnedProcess> hub;

@@ -101,3 +101,22 @@ TEST (ZipUnpack, ALinkEntryLongerThanAPathIsRefused)
     EXPECT_EQ (unpackZip (package, unpacked), "");
     EXPECT_TRUE (unpacked.getChildFile ("app/latest").isSymbolicLink());
 }
+
+TEST (ZipUnpack, AFileThatComesOutShorterThanItsEntryFails)
+{
+    TempFolder temp;
+    const auto package = temp / "package.zip";
+    const auto unpacked = temp / "unpacked";
+
+    // What a full disk does to a file, an entry whose data ends early does too: the reader
+    // took the short file for a whole one.
+    const auto zip = storedEntry ("Plugin.vst3/library.so", "library", 0100755, 4096);
+    ASSERT_TRUE (package.replaceWithData (zip.getData(), zip.getSize()));
+    EXPECT_EQ (unpackZip (package, unpacked),
+               "Failed to write to target file: " + unpacked.getChildFile ("Plugin.vst3/library.so").getFullPathName());
+
+    const auto whole = storedEntry ("Plugin.vst3/library.so", "library", 0100755, 7);
+    ASSERT_TRUE (package.replaceWithData (whole.getData(), whole.getSize()));
+    EXPECT_EQ (unpackZip (package, unpacked), "");
+    EXPECT_EQ (unpacked.getChildFile ("Plugin.vst3/library.so").loadFileAsString(), "library");
+}
