@@ -149,13 +149,17 @@ protected:
     }
 
     /** Starts the system message bus and polkit's authority service in the namespace. */
-    bool startAuthority()
+    bool startAuthority() { return startBus() && startPolkit(); }
+
+    bool startBus()
     {
         bus = std::make_unique<SpawnedProcess> (words ({ "/usr/bin/dbus-daemon", "--system", "--nofork", "--nopidfile" }),
                                                 scratch / "dbus.log");
-        if (! waitFor ([this] { return mounts.inside (busFolder.getChildFile ("system_bus_socket")).exists(); }))
-            return false;
+        return waitFor ([this] { return mounts.inside (busFolder.getChildFile ("system_bus_socket")).exists(); });
+    }
 
+    bool startPolkit()
+    {
         polkit = std::make_unique<SpawnedProcess> (words ({ polkitService.getFullPathName(), "--no-debug" }), scratch / "polkitd.log");
         return waitFor ([this] {
             juce::String output;
@@ -273,7 +277,13 @@ TEST_F (ElevatedPath, ARefusalOrNoAuthorityChangesNothing)
     EXPECT_EQ (installAs (allowed), couldNotStartText);
     EXPECT_TRUE (nothingPlaced());
 
-    ASSERT_TRUE (startAuthority()) << (scratch / "polkitd.log").loadFileAsString();
+    // A bus, but no authority service on it, nor one the bus could start.
+    ASSERT_TRUE (mounts.mountEmpty (juce::File ("/usr/share/dbus-1/system-services"), 1024 * 1024));
+    ASSERT_TRUE (startBus()) << (scratch / "dbus.log").loadFileAsString();
+    EXPECT_EQ (installAs (allowed), couldNotStartText);
+    EXPECT_TRUE (nothingPlaced());
+
+    ASSERT_TRUE (startPolkit()) << (scratch / "polkitd.log").loadFileAsString();
     EXPECT_EQ (installAs (refused), refusedText);
     EXPECT_TRUE (nothingPlaced());
 }
