@@ -16,14 +16,16 @@
 
 namespace
 {
-void showMessage (const juce::String& text)
+// The box is handed back to be kept: a Hub told to quit while it is still open (by a
+// script, or by closing the window) closes and frees it instead of leaving it behind.
+juce::ScopedMessageBox showMessage (const juce::String& text)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::NoIcon)
-                                      .withTitle ("VORN AUDIO Hub")
-                                      .withMessage (text)
-                                      .withButton ("OK"),
-                                  [] (int) {});  // without a callback JUCE would wait for the box here
+    return juce::AlertWindow::showScopedAsync (juce::MessageBoxOptions()
+                                                   .withIconType (juce::MessageBoxIconType::NoIcon)
+                                                   .withTitle ("VORN AUDIO Hub")
+                                                   .withMessage (text)
+                                                   .withButton ("OK"),
+                                               [] (int) {});  // without a callback JUCE would wait for the box here
 }
 }
 
@@ -112,7 +114,7 @@ void HubApplication::initialise (const juce::String& commandLine)
 
     // Shown over the window, which the failed setup carries on as.
     if (setupError.isNotEmpty())
-        showMessage (setupError);
+        messageBox = showMessage (setupError);
 
     startCommandPort (tokens, isTestMode);
 
@@ -161,7 +163,7 @@ void HubApplication::startCommandPort (const juce::StringArray& tokens, bool isT
     if (error.isNotEmpty())
     {
         commandPort.reset();
-        showMessage (error);
+        messageBox = showMessage (error);
     }
 }
 
@@ -183,6 +185,7 @@ void HubApplication::scheduleSnapshot (const juce::File& file)
 
 void HubApplication::shutdown()
 {
+    messageBox.close();
     commandPort.reset();
     mainWindow.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

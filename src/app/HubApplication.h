@@ -43,6 +43,7 @@ private:
     HubLookAndFeel lookAndFeel;
     std::unique_ptr<Window> mainWindow;
     std::unique_ptr<TestPort> commandPort;
+    juce::ScopedMessageBox messageBox;  // the start-up message, while it is open
 
     /** `--uninstall-hub`: no main window, only the message box, after which the install
         folder goes. */

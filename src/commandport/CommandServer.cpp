@@ -91,6 +91,11 @@ juce::String CommandServer::readLine (juce::StreamingSocket& socket)
             break;
     }
 
+    // A peer that closes without sending leaves no data at all, and memchr must not be
+    // handed a null pointer even for zero bytes.
+    if (received.isEmpty())
+        return {};
+
     const auto* bytes = static_cast<const char*> (received.getData());
     const auto* lineEnd = static_cast<const char*> (std::memchr (bytes, '\n', received.getSize()));
     const auto lineBytes = lineEnd != nullptr ? (size_t) (lineEnd - bytes) : received.getSize();

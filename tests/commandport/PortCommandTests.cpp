@@ -186,3 +186,19 @@ TEST (CommandServer, DecodesOnlyValidUtf8)
     EXPECT_EQ (str (command.word), "clic?");
     EXPECT_EQ (str (command.rest), "\"Install all\" @ toolbar");
 }
+
+TEST (CommandServer, AConnectionClosedBeforeSendingReadsAsAnEmptyLine)
+{
+    // Port probes connect and hang up at once. Nothing received used to reach memchr as a
+    // null pointer, which the undefined-behaviour checker stops.
+    juce::StreamingSocket listener;
+    ASSERT_TRUE (listener.createListener (0, "127.0.0.1"));
+
+    juce::StreamingSocket client;
+    ASSERT_TRUE (client.connect ("127.0.0.1", listener.getBoundPort(), 2000));
+    std::unique_ptr<juce::StreamingSocket> accepted (listener.waitForNextConnection());
+    ASSERT_NE (accepted, nullptr);
+    client.close();
+
+    EXPECT_TRUE (CommandServer::readLine (*accepted).isEmpty());
+}

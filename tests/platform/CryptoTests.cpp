@@ -102,7 +102,11 @@ TEST (CryptoAesGcm, OpensOnlyWithTheSameKeyPurposeAndEveryByteIntact)
 
     const auto empty = Crypto::sealAes256Gcm (key, nullptr, 0, purpose);
     ASSERT_EQ (empty.getSize(), 28u);
-    EXPECT_EQ (Crypto::openAes256Gcm (key, empty, purpose), juce::MemoryBlock());
+    // Not compared with an empty MemoryBlock: the framework's comparison of two empty
+    // blocks hands memcmp null pointers, which the undefined-behaviour checker stops.
+    const auto openedEmpty = Crypto::openAes256Gcm (key, empty, purpose);
+    ASSERT_TRUE (openedEmpty.has_value());
+    EXPECT_TRUE (openedEmpty->isEmpty());
 
     EXPECT_FALSE (Crypto::openAes256Gcm (Crypto::randomBytes (32), blob, purpose).has_value()) << "another key";
     EXPECT_FALSE (Crypto::openAes256Gcm (key, blob, bytesOf ("purpose B")).has_value()) << "another purpose";

@@ -170,7 +170,9 @@ TEST (DemoContent, EveryPackageAndPictureIsWhatTheCatalogSays)
     }
 
     // Pictures are shared by both copies; check the web copy's against the stated sizes.
-    for (const auto& product : *products (juce::JSON::parse (webCatalog())).getArray())
+    // Held in a variable: iterating the array of a temporary would read it after it is freed.
+    const auto webProducts = products (juce::JSON::parse (webCatalog()));
+    for (const auto& product : *webProducts.getArray())
     {
         const auto folder = webCatalog().getParentDirectory();
         EXPECT_TRUE (juce::ImageFileFormat::loadFrom (folder.getChildFile (text (product, "card")))
