@@ -141,28 +141,16 @@ namespace
 
     /** True when a number in the JSON text, outside its strings, would overflow in the
         framework's parser, or a minus sign is followed by no digit (the parser reads any
-        character there as one, and can overflow on the digits after it). Strings are skipped the way that parser reads them: either quote,
-        a backslash hiding the next character. */
+        character there as one, and can overflow on the digits after it). */
     bool hasUnreadableNumber (const juce::String& text)
     {
-        char quote = 0;
-        auto isEscaped = false;
         for (auto* c = text.toRawUTF8(); *c != 0; ++c)
         {
-            if (quote != 0)
-            {
-                if (isEscaped)
-                    isEscaped = false;
-                else if (*c == '\\')
-                    isEscaped = true;
-                else if (*c == quote)
-                    quote = 0;
-                continue;
-            }
-
             if (*c == '"' || *c == '\'')
             {
-                quote = *c;
+                c = endOfJsonString (c);
+                if (*c == 0)
+                    break;
                 continue;
             }
 
@@ -198,6 +186,16 @@ namespace
         }
         return false;
     }
+}
+
+const char* endOfJsonString (const char* openingQuote)
+{
+    const auto quote = *openingQuote;
+    auto* c = openingQuote + 1;
+    for (; *c != 0 && *c != quote; ++c)
+        if (*c == '\\' && *++c == 0)
+            break;
+    return c;
 }
 
 bool isUtf8 (const void* data, size_t size)

@@ -24,6 +24,11 @@ namespace OutsideText
     character per byte (Latin-1) when the bytes are not well-formed UTF-8. */
 [[nodiscard]] juce::String fromFileBytes (const void* data, size_t size);
 
+/** Where the JSON string that starts at `openingQuote` (either quote) ends, read the way the
+    framework's parser reads it (a backslash hides the next character): its closing quote,
+    or the text's terminating zero when it has none. */
+[[nodiscard]] const char* endOfJsonString (const char* openingQuote);
+
 /** The framework's JSON parser, except that a text with a number the framework would read
     with an overflow (integer digits beyond 64 bits, also before a fraction, an exponent of
     more than nine digits, or a minus sign before something other than a digit) fails with

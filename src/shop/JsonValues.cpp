@@ -14,26 +14,17 @@ namespace
     {
         auto depth = 0;
         auto members = 0;
-        char quote = 0;
-        auto isEscaped = false;
 
         for (auto* c = text.toRawUTF8(); *c != 0; ++c)
         {
-            if (quote != 0)
-            {
-                if (isEscaped)
-                    isEscaped = false;
-                else if (*c == '\\')
-                    isEscaped = true;
-                else if (*c == quote)
-                    quote = 0;
-                continue;
-            }
-
             switch (*c)
             {
                 case '"':
-                case '\'': quote = *c; break;
+                case '\'':
+                    c = OutsideText::endOfJsonString (c);
+                    if (*c == 0)
+                        return true;
+                    break;
                 case '{':
                 case '[':
                     if (++depth > maximumDepth)

@@ -9,6 +9,7 @@
 #include "support/FolderSnapshot.h"
 #include "support/SpawnedProcess.h"
 #include "support/TempFolder.h"
+#include "support/UnpackedBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,7 @@ protected:
     }
 
     /** A bundle folder below `parent`, as a package unpacks it. */
-    static juce::File unpackedBundle (const juce::File& parent)
-    {
-        const auto bundle = parent.getChildFile ("Corvale One.vst3");
-        const auto library = bundle.getChildFile ("Contents/x86_64-linux/Corvale One.so");
-        library.getParentDirectory().createDirectory();
-        library.replaceWithText ("library");
-        FileModes::setMode (library, 0755);
-        bundle.getChildFile ("Contents/Resources").createDirectory();
-        bundle.getChildFile ("Contents/Resources/moduleinfo.json").replaceWithText ("{ \"Version\": \"1.4.2\" }");
-        juce::File::createSymbolicLink (bundle.getChildFile ("Contents/current"), "x86_64-linux", false);
-        return bundle;
-    }
+    static juce::File unpackedBundle (const juce::File& parent) { return makeUnpackedBundle (parent); }
 
     static JobEntry installEntry (const juce::File& from)
     {

@@ -11,6 +11,7 @@
 #include "support/JsonObject.h"
 #include "support/PrivateMounts.h"
 #include "support/TempFolder.h"
+#include "support/ZipFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,7 @@ juce::MemoryBlock bundleZip (const juce::MemoryBlock& content, int compressionLe
                       "Penthal Hall.vst3/Contents/Resources/moduleinfo.json", juce::Time::getCurrentTime());
     builder.addEntry (new juce::MemoryInputStream (content, true), compressionLevel,
                       "Penthal Hall.vst3/Contents/x86_64-linux/Penthal Hall.so", juce::Time::getCurrentTime());
-    juce::MemoryBlock zip;
-    juce::MemoryOutputStream out (zip, false);
-    if (! builder.writeToStream (out, nullptr))
-        return {};
-    out.flush();
-    return zip;
+    return ZipFixtures::written (builder);
 }
 }
 

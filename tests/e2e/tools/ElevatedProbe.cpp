@@ -12,24 +12,9 @@
 #include "install/JobFile.h"
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
+#include "support/UnpackedBundle.h"
 
 #include <iostream>
-
-namespace
-{
-juce::File makeBundle (const juce::File& parent)
-{
-    const auto bundle = parent.getChildFile ("Corvale One.vst3");
-    const auto library = bundle.getChildFile ("Contents/x86_64-linux/Corvale One.so");
-    library.getParentDirectory().createDirectory();
-    library.replaceWithText ("library");
-    FileModes::setMode (library, 0755);
-    bundle.getChildFile ("Contents/Resources").createDirectory();
-    bundle.getChildFile ("Contents/Resources/moduleinfo.json").replaceWithText ("{ \"Version\": \"1.4.2\" }");
-    FileModes::setMode (bundle.getChildFile ("Contents/Resources/moduleinfo.json"), 0644);
-    return bundle;
-}
-}
 
 int main (int argc, char* argv[])
 {
@@ -52,7 +37,7 @@ int main (int argc, char* argv[])
 
     const auto fromIndex = arguments.indexOf ("--from");
     const auto from = fromIndex > 0 ? juce::File (arguments[fromIndex + 1])
-                                    : makeBundle (tempFolder.getChildFile ("corvale-one/unpacked"));
+                                    : makeUnpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked"));
     const std::vector<JobEntry> entries { { "install", "corvale-one", "1.4.2", "Corvale One.vst3", "", "", from.getFullPathName(), {} } };
 
     if (arguments.contains ("--job-only"))
