@@ -14,7 +14,7 @@ int runApplyMode (const juce::String& jobFilePath)
         Folders::setTestFolderOverrides (testFolder);
 
     // The job file and its result come only from the invoking user's private temp folder.
-    const auto source = TrustedSource::ofInvokingUser();
+    const auto source = TrustedSource::forJobFile (jobFilePath);
     const auto jobText = source.readFile (jobFilePath);
     const auto loaded = JobFile::entriesFromText (jobText.value_or (juce::String()));
 

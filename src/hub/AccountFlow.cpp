@@ -76,8 +76,10 @@ void AccountFlow::identityCall (const juce::String& busyText, const juce::String
             if (result->error.isEmpty())
                 session = result->session;
         },
-        [this, result, successText] {
-            if (result->error.isNotEmpty())
+        [this, result, successText] (bool workRan) {
+            if (! workRan)
+                model.setFormMessage ({ false, ShopConnection::notFinishedText, true });
+            else if (result->error.isNotEmpty())
                 model.setFormMessage ({ false, result->error, true });
             else
                 signedIn (result->session, successText.isNotEmpty() ? successText : "Signed in as " + result->session.email);
@@ -120,7 +122,11 @@ void AccountFlow::refreshShop()
             if (client.linkAi (session, token, result->credits).isEmpty())
                 Shop::writeStudioToken (token, tokenFile);
         },
-        [this, result] { refreshed (*result); });
+        [this, result] (bool workRan) {
+            // A refresh that never ran changes nothing: the next one brings the shop's word.
+            if (workRan)
+                refreshed (*result);
+        });
 }
 
 void AccountFlow::refreshed (const Refresh& result)

@@ -183,19 +183,7 @@ void HubComponent::resized()
     noticeBar.setBounds (frame.notice);
     lightbox.setBounds (getLocalBounds());
 
-    if (pageShown)
-    {
-        const auto& navigation = model.getNavigation();
-        const auto isProductPage = page == Navigation::Page::product;
-        toolbar.showPageControls (isProductPage, isProductPage && navigation.isPageFromProfile(),
-                                  isProductPage ? GridRules::positionText (model.getFilteredIndices(), model.getProductCount(),
-                                                                           navigation.getOpenProduct())
-                                                : juce::String());
-    }
-    else
-    {
-        toolbar.showGridControls (frame.narrowToolbar);
-    }
+    updatePageControls();
 
     gridViewport.setBounds (frame.gridViewport);
     pageViewport.setBounds (frame.pageViewport);
@@ -258,6 +246,7 @@ void HubComponent::publishProducts()
         publishProduct (i);
 
     updateToolbar();
+    updatePageControls();
     layOutGrid();
     if (model.getNavigation().isProfileShown())
         fillProfile();
@@ -292,6 +281,24 @@ void HubComponent::updateToolbar()
     header.setInstallAll (state.installAll);
     header.setRefreshEnabled (state.refreshEnabled);
     toolbarShowsWork = model.getJob().isWorking;
+}
+
+void HubComponent::updatePageControls()
+{
+    const auto& navigation = model.getNavigation();
+    const auto page = navigation.getPage();
+    if (page == Navigation::Page::grid)
+    {
+        toolbar.showGridControls (frame.narrowToolbar);
+        return;
+    }
+
+    // The position counts the products the tab shows, so it follows every change to them.
+    const auto isProductPage = page == Navigation::Page::product;
+    toolbar.showPageControls (isProductPage, isProductPage && navigation.isPageFromProfile(),
+                              isProductPage ? GridRules::positionText (model.getFilteredIndices(), model.getProductCount(),
+                                                                       navigation.getOpenProduct())
+                                            : juce::String());
 }
 
 void HubComponent::layOutGrid()

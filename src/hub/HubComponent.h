@@ -95,6 +95,7 @@ private:
     void publishProducts();
     void publishProduct (int index);
     void updateToolbar();
+    void updatePageControls();
     void layOutGrid();
     void fillProfile();
     void showLightbox (int pictureIndex);

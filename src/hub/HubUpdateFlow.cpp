@@ -29,14 +29,15 @@ void HubUpdateFlow::updateHub()
     setUpdating (true);
     notices.show ("Updating the Hub...", Palette::amber);
 
-    // A call that never ran (no shop client yet) ends as this.
-    auto result = std::make_shared<juce::String> ("No newer Hub to install");
+    auto result = std::make_shared<juce::String>();
     connection.call (
         [result, catalog = model.getCatalog(), running = runningVersion, stepsToRun = steps] (Shop::Client&, Shop::Session&) {
             *result = update (catalog, running, *stepsToRun);
         },
-        [this, result] {
+        [this, result] (bool workRan) {
             setUpdating (false);
+            if (! workRan)
+                *result = ShopConnection::notFinishedText;
             if (result->isEmpty())
             {
                 if (onQuit)

@@ -66,8 +66,10 @@ void PurchaseFlow::buy (const juce::String& productId)
             if (order->error.isEmpty() && ! isWebAddress (order->checkout))
                 order->error = "The shop didn't give a checkout";
         },
-        [this, order, productId, name] {
+        [this, order, productId, name] (bool workRan) {
             model.setPurchaseStarting (false);
+            if (! workRan)
+                order->error = ShopConnection::notFinishedText;
             if (order->error.isNotEmpty())
             {
                 notices.update();
@@ -141,7 +143,7 @@ void PurchaseFlow::check()
         [status, order = checkingOrder] (Shop::Client& client, Shop::Session& session) {
             *status = client.orderStatus (session, order);
         },
-        [this, status, order = checkingOrder] { checked (order, *status); });
+        [this, status, order = checkingOrder] (bool) { checked (order, *status); });
 }
 
 void PurchaseFlow::checked (const juce::String& order, const juce::String& status)
@@ -190,7 +192,7 @@ void PurchaseFlow::purchaseDone (const HubModel::Purchase& purchase)
             if (result->isLinked)
                 Shop::writeStudioToken (token, tokenFile);
         },
-        [this, result, purchase] {
+        [this, result, purchase] (bool) {
             if (result->storefront.ok)
                 model.setStorefront (result->storefront);
             if (result->isLinked)

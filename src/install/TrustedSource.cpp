@@ -6,17 +6,24 @@
 
 #include <cstring>
 
+namespace
+{
+// The name the worker's temp folder always has outside test mode (see Folders::hubTempFolder).
+constexpr const char* tempFolderName = "TevAudioHub";
+}
+
 TrustedSource TrustedSource::ofInvokingUser()
 {
-    const auto userId = UserIdentity::invokingUserId();
+    return { Folders::hubTempFolder(), UserIdentity::invokingUserId() };
+}
 
-    if (Folders::testFolder() == juce::File() && UserIdentity::pkexecUserId().has_value())
-    {
-        const auto home = UserIdentity::homeFolderOf (userId);
-        return { home == juce::File() ? juce::File() : home.getChildFile (".cache/TevAudioHub"), userId };
-    }
+TrustedSource TrustedSource::forJobFile (const juce::String& jobFilePath)
+{
+    if (Folders::testFolder() != juce::File())
+        return ofInvokingUser();
 
-    return { Folders::hubTempFolder(), userId };
+    const auto folder = juce::File::isAbsolutePath (jobFilePath) ? juce::File (jobFilePath).getParentDirectory() : juce::File();
+    return { folder.getFileName() == tempFolderName ? folder : juce::File(), UserIdentity::invokingUserId() };
 }
 
 juce::StringArray TrustedSource::partsBelow (const juce::String& path) const

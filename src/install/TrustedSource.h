@@ -12,17 +12,25 @@ struct TrustedSource
     juce::File folder;         // the user's hub temp folder
     juce::uint32 ownerId = 0;  // the user who must own it
 
-    /** The invoking user (PKEXEC_UID, else this process's user) and that user's hub temp
-        folder: the test folder's "temp" in test mode; under pkexec, which clears the
-        environment, the default cache folder in that user's home. */
+    /** The invoking user (PKEXEC_UID, else this process's user) and the hub temp folder of
+        this process: the test folder's "temp" in test mode. For the worker applying a job
+        itself. */
     static TrustedSource ofInvokingUser();
+
+    /** What the administrator step trusts for the job file at `jobFilePath`: in test mode
+        as ofInvokingUser; otherwise the job file's own folder, which must be named
+        TevAudioHub, for the invoking user. pkexec clears the environment, so the step cannot
+        work out where the user's cache is: the folder's checks (see holdsFolder) decide
+        instead, wherever it lies. A default folder, which holds nothing, for any other path. */
+    static TrustedSource forJobFile (const juce::String& jobFilePath);
 
     /** The parts of `path` below `folder` when it is an absolute path strictly inside it,
         without "." or ".." parts; empty otherwise. Looks only at the text. */
     juce::StringArray partsBelow (const juce::String& path) const;
 
     /** True when `path` is below `folder` and names a real folder there: `folder` is a
-        directory (not a link) owned by `ownerId` with mode 0700, and no part is a link. */
+        directory (not a link) owned by `ownerId` with mode 0700 that no other user can
+        swap (FileSystem::isFolderInsidePrivateFolder), and no part is a link. */
     bool holdsFolder (const juce::String& path) const;
 
     /** Copies the folder at `path` to `to` (which must not exist) after the same checks,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -204,30 +205,72 @@ namespace
         return parents;
     }
 
-    /** Opens `folder` itself (not a link) when it is a directory of `ownerId` with mode 0700,
-        then each of `parts` below it as a real folder. -1 when any step fails. */
-    int openInsidePrivateFolder (const juce::File& folder, juce::uint32 ownerId, const juce::StringArray& parts)
+    /** True when a folder above the private folder leaves it to its owner: it belongs to the
+        administrator or to `ownerId`, and others may not write in it, unless it is sticky
+        (like /tmp), where they may not rename or remove what isn't theirs. */
+    bool keepsItsChildren (const struct stat& info, juce::uint32 ownerId)
     {
-        auto current = ::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info = {};
+        const auto ownedSafely = info.st_uid == 0 || info.st_uid == (uid_t) ownerId;
+        const auto othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0;
+        return S_ISDIR (info.st_mode) && ownedSafely && ! othersMayWrite;
+    }
 
-        if (current < 0)
-            return -1;
-
-        if (::fstat (current, &info) != 0 || info.st_uid != (uid_t) ownerId || (info.st_mode & 07777) != 0700)
+    /** Opens `folder` itself (not a link) when it is a directory of `ownerId` with mode 0700
+        that nobody else can swap for another: every folder above it passes keepsItsChildren.
+        Links above it are resolved first and the real folders are what gets checked, each
+        opened by handle from the root without following anything. -1 when a check fails. */
+    int openPrivateFolder (const juce::File& folder, juce::uint32 ownerId)
+    {
+        const auto name = folder.getFileName().toStdString();
+        char* resolved = ::realpath (pathOf (folder.getParentDirectory()).c_str(), nullptr);
+        if (resolved == nullptr || name.empty() || name == "." || name == "..")
         {
-            ::close (current);
+            std::free (resolved);
             return -1;
         }
 
+        auto parts = juce::StringArray::fromTokens (juce::String::fromUTF8 (resolved), "/", {});
+        std::free (resolved);
+        parts.removeEmptyStrings();
+        parts.add (juce::String::fromUTF8 (name.c_str()));
+
+        auto current = ::open ("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info = {};
+
+        for (int i = 0; current >= 0; ++i)
+        {
+            const auto isPrivateFolder = i == parts.size();
+            const auto passes = ::fstat (current, &info) == 0
+                             && (isPrivateFolder ? info.st_uid == (uid_t) ownerId && (info.st_mode & 07777) == 0700
+                                                 : keepsItsChildren (info, ownerId));
+            if (! passes)
+                break;
+            if (isPrivateFolder)
+                return current;
+
+            const auto next = ::openat (current, parts[i].toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close (current);
+            current = next;
+        }
+
+        if (current >= 0)
+            ::close (current);
+        return -1;
+    }
+
+    /** Opens the private folder (see openPrivateFolder), then each of `parts` below it as a
+        real folder. -1 when any step fails. */
+    int openInsidePrivateFolder (const juce::File& folder, juce::uint32 ownerId, const juce::StringArray& parts)
+    {
+        auto current = openPrivateFolder (folder, ownerId);
+
         for (const auto& part : parts)
         {
-            const auto next = ::openat (current, part.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            ::close (current);
-
-            if (next < 0)
+            if (current < 0)
                 return -1;
 
+            const auto next = ::openat (current, part.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close (current);
             current = next;
         }
 

@@ -55,7 +55,9 @@ bool renameOver (const juce::File& from, const juce::File& to);
 bool createPrivateFolder (const juce::File& folder);
 
 /** True when `parts`, a path below `privateFolder`, names a real folder: the private
-    folder is no link, belongs to `ownerId` and has mode 0700, and no part is a link. */
+    folder is no link, belongs to `ownerId` and has mode 0700, no part is a link, and no
+    other user can swap the private folder for another: every real folder above it belongs
+    to the administrator or to `ownerId` and is not writable by others (unless sticky). */
 bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts);
 
 /** Copies the folder `parts` names below a private folder (checked as for

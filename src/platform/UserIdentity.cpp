@@ -1,10 +1,8 @@
 #include "platform/UserIdentity.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <limits>
-#include <vector>
 
 namespace UserIdentity
 {
@@ -33,19 +31,6 @@ juce::uint32 invokingUserId()
         return *fromPkexec;
 
     return (juce::uint32)::getuid();
-}
-
-juce::File homeFolderOf (juce::uint32 userId)
-{
-    std::vector<char> buffer (16384);
-    passwd record {};
-    passwd* found = nullptr;
-
-    if (::getpwuid_r ((uid_t) userId, &record, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
-        || found->pw_dir == nullptr || ! juce::File::isAbsolutePath (found->pw_dir))
-        return {};
-
-    return juce::File (found->pw_dir);
 }
 
 bool isAdministrator()

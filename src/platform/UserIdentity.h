@@ -17,9 +17,6 @@ std::optional<juce::uint32> pkexecUserId();
 /** The user id that pkexec left in `pkexecUidValue`, if it is a plain decimal number. */
 std::optional<juce::uint32> parsePkexecUid (const juce::String& pkexecUidValue);
 
-/** The user's home folder from the system's user database; a default File when unknown. */
-juce::File homeFolderOf (juce::uint32 userId);
-
 /** True when the process runs with administrator rights (effective user id 0). */
 bool isAdministrator();
 }

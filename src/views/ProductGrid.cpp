@@ -60,6 +60,7 @@ void ProductGrid::setStudioState (const InstalledProduct& installed, bool isBusy
 
 void ProductGrid::setStudioOpening (bool isStudioStarting)
 {
+    isStudioOpening = isStudioStarting;
     studioCard->setOpening (isStudioStarting);
 }
 
@@ -119,5 +120,7 @@ void ProductGrid::makeStudioCard (const Catalog::Product* studio, const juce::St
     studioCard->onOpenStudio = [this] { if (onOpenStudio) onOpenStudio(); };
     studioCard->onOpen = [this] { if (onOpen) onOpen (studioIndex); };
     studioCard->onBuyEdition = [this] (const juce::String& editionId) { if (onBuyEdition) onBuyEdition (editionId); };
+    // A card made while the Studio starts (a catalog loaded meanwhile) says so too.
+    studioCard->setOpening (isStudioOpening);
     addChildComponent (*studioCard);
 }

@@ -33,6 +33,7 @@ public:
     /** The Studio card's state, as `StudioCard::setState` takes it. */
     void setStudioState (const InstalledProduct& installed, bool isBusy, double progress, const ProductStatus& status,
                          const juce::StringArray& ownedEditionIds, const EditionPrices& editionPrices, const juce::String& editionName);
+    /** Whether the Studio is starting; kept for the Studio cards made later too. */
     void setStudioOpening (bool isStudioStarting);
 
     /** Shows what `contents` names, laid out for a viewport of this size, and takes the
@@ -53,6 +54,7 @@ private:
     std::vector<std::unique_ptr<ProductCard>> cards;
     std::unique_ptr<StudioCard> studioCard;
     int studioIndex = -1;
+    bool isStudioOpening = false;
     juce::String message;
 
     void makeStudioCard (const Catalog::Product* studio, const juce::String& catalogSource);

@@ -28,6 +28,9 @@ public:
         page, previous, `positionText` and next. */
     void showPageControls (bool isProductPage, bool backGoesToProfile, const juce::String& positionText);
 
+    /** The position a product page shows ("3 OF 24"); empty over the grid. */
+    const juce::String& getPositionText() const noexcept { return position; }
+
     /** The width the tabs' labels need on one row (each label's text width plus 36). */
     int getTabStripWidth() const;
 

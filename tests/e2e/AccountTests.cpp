@@ -106,11 +106,15 @@ TEST (EndToEndAccount, AStalledShopLeavesTheWindowAnswering)
     ASSERT_TRUE (isDone (session.signUp ("cy@example.com"))) << session.report();
 
     ASSERT_TRUE (session.server().control ("stall", juce::JSON::parse (R"({"path": "/shop-sim/*", "seconds": 15})")));
-    session.command ("click Refresh @ header");
+    session.command ("click Refresh @ header");  // the shop refresh that follows hangs
 
-    // A hung message thread would hold "state" for the whole stall.
+    // A second REFRESH while that call hangs: the catalog load chooses the shop's address
+    // again, and a message thread waiting on the call would hold every command from here on.
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (session.command ("click Refresh @ header").startsWith ("clicked")) << session.report();
+
     juce::uint32 slowest = 0;
-    const auto end = juce::Time::getMillisecondCounter() + 15000;
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
     while (juce::Time::getMillisecondCounter() < end)
     {
         const auto started = juce::Time::getMillisecondCounter();
@@ -118,6 +122,6 @@ TEST (EndToEndAccount, AStalledShopLeavesTheWindowAnswering)
         slowest = std::max (slowest, juce::Time::getMillisecondCounter() - started);
         juce::Thread::sleep (250);
     }
-    EXPECT_LT (slowest, 5000u) << "the longest wait for the state report, in ms";
+    EXPECT_LT (slowest, 1000u) << "the longest wait for the state report, in ms";
     EXPECT_EQ (session.stateLine ("account"), "cy@example.com");
 }

@@ -177,13 +177,15 @@ protected:
         return all;
     }
 
-    /** Runs `command` as `user`, with only a home and a search path, as a desktop session
-        would start the Hub. */
-    juce::String runAs (const TestUser& user, const juce::StringArray& command, int* exitCode = nullptr) const
+    /** Runs `command` as `user`, with only a home, a search path and `environment` (NAME=value
+        words), as a desktop session would start the Hub. */
+    juce::String runAs (const TestUser& user, const juce::StringArray& command, int* exitCode = nullptr,
+                        const juce::StringArray& environment = {}) const
     {
         juce::StringArray asUser { "/usr/bin/setpriv", "--reuid=" + juce::String (user.id), "--regid=" + juce::String (user.id),
                                    "--clear-groups", "/usr/bin/env", "-i", "HOME=" + user.home.getFullPathName(),
                                    "PATH=/usr/bin:/bin" };
+        asUser.addArray (environment);
         asUser.addArray (command);
         juce::String output;
         const auto code = mounts.run (asUser, &output, 60000);
@@ -193,11 +195,11 @@ protected:
     }
 
     /** What the probe reports after going through pkexec as `user`. */
-    juce::String installAs (const TestUser& user, const juce::StringArray& extra = {}) const
+    juce::String installAs (const TestUser& user, const juce::StringArray& extra = {}, const juce::StringArray& environment = {}) const
     {
         juce::StringArray command { probe().getFullPathName(), HubSession::hubProgram().getFullPathName() };
         command.addArray (extra);
-        const auto output = runAs (user, command);
+        const auto output = runAs (user, command, nullptr, environment);
         if (! output.contains ("result: "))
             return "(no result) " + output;
         return output.fromLastOccurrenceOf ("result: ", false, false).trimEnd();
@@ -325,4 +327,31 @@ TEST_F (ElevatedPath, TheAdministratorStepTakesNothingFromOutsideTheUsersPrivate
     EXPECT_EQ (exitCode, 1);
     EXPECT_TRUE (nothingPlaced());
     EXPECT_FALSE (JobFile::resultFileFor (juce::File (othersJob)).exists());
+}
+
+TEST_F (ElevatedPath, ACacheFolderOutsideTheHomeWorksWhileNoOtherUserMayWriteAboveIt)
+{
+    ASSERT_TRUE (startAuthority()) << (scratch / "polkitd.log").loadFileAsString();
+
+    // The user keeps the cache elsewhere; pkexec hands the step none of that environment.
+    const auto caches = scratch / "caches";
+    const auto cache = caches.getChildFile ("vorn-allowed");
+    ASSERT_TRUE (cache.createDirectory());
+    ASSERT_TRUE (FileModes::setMode (caches, 0755));
+    ASSERT_TRUE (giveTo (cache, allowed.id));
+    const juce::StringArray environment { "XDG_CACHE_HOME=" + cache.getFullPathName() };
+
+    EXPECT_EQ (installAs (allowed, {}, environment), "");
+    EXPECT_EQ (placed ("Corvale One.vst3/Contents/Resources/moduleinfo.json").loadFileAsString(), "{ \"Version\": \"1.4.2\" }");
+    EXPECT_EQ (InstalledRecord::load (installedList()).getProperty ("corvale-one", {}).getProperty ("version", {}).toString(), "1.4.2");
+    EXPECT_TRUE (cache.getChildFile ("TevAudioHub").findChildFiles (juce::File::findFiles, false, "*.json").isEmpty());
+    EXPECT_FALSE (allowed.tempFolder().exists()) << "nothing went to the default cache folder";
+
+    // The same folder under one that every user may write to: another user could swap the
+    // temp folder for one of their own, so the step takes nothing from it.
+    ASSERT_TRUE (mounts.inside (pluginFolder).getChildFile ("Corvale One.vst3").deleteRecursively());
+    ASSERT_TRUE (installedList().deleteFile());
+    ASSERT_TRUE (FileModes::setMode (caches, 0777));
+    EXPECT_EQ (installAs (allowed, {}, environment), JobFile::unfinishedText);
+    EXPECT_TRUE (nothingPlaced());
 }

@@ -183,3 +183,32 @@ TEST (PurchaseFlow, AKeptPurchaseIsTakenUpOnlyWhileYoungWhateverItsStartReads)
     EXPECT_FALSE (PurchaseFlow::readKept ("[]", now).has_value());
     EXPECT_EQ (PurchaseFlow::readKept (kept (juce::String (now)), now)->order, "o-1");
 }
+
+TEST (PurchaseFlow, CallsDroppedWhenTheShopChangesLeaveNothingWaiting)
+{
+    ShopFlowFixture hub;
+    ASSERT_TRUE (hub.signUp());
+
+    // A refresh the shop doesn't answer holds the network thread; an order and a sign-in
+    // wait behind it when the catalog names another shop.
+    const auto stalled = juce::JSON::parse (R"({"path": "/shop-sim/api/customer/storefront", "seconds": 60})");
+    ASSERT_TRUE (hub.shop.server.control ("stall", stalled));
+    hub.accountFlow.refreshShop();
+    hub.purchaseFlow.buy ("corvale-bass");
+    hub.accountFlow.signIn (hub.model.getAccount().email, TestShop::password());
+    ASSERT_TRUE (hub.model.isPurchaseStarting());
+    ASSERT_TRUE (hub.model.getFormMessage().isBusy);
+
+    hub.connection.useAddresses ({ hub.shop.server.baseUrl() + "/another-shop", hub.shop.server.baseUrl() + "/ai" });
+    ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.purchaseFlow.isBusy() && ! hub.model.getFormMessage().isBusy; }));
+    EXPECT_EQ (hub.model.getFormMessage().text, ShopConnection::notFinishedText);
+    EXPECT_EQ (hub.model.getStatusLine().text, ShopConnection::notFinishedText);
+    EXPECT_TRUE (hub.model.getStatusLine().isError);
+
+    // BUY works again instead of asking to finish a purchase that never started.
+    hub.connection.useAddresses (hub.shop.addresses());
+    ASSERT_TRUE (hub.shop.server.control ("clear", stalled));
+    hub.purchaseFlow.buy ("corvale-bass");
+    EXPECT_NE (hub.model.getStatusLine().text, "Finish (or cancel) the purchase that's open first");
+    EXPECT_TRUE (hub.pumpUntil ([&] { return hub.model.getPurchase().has_value(); }));
+}

@@ -1,6 +1,7 @@
 #include "install/JobFile.h"
 #include "install/TrustedSource.h"
 
+#include "platform/Folders.h"
 #include "platform/UserIdentity.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
@@ -72,5 +73,52 @@ TEST_F (TrustedSourceFiles, WritesTheResultWithoutFollowingALinkLeftAtItsName)
 
     EXPECT_FALSE (source.writeFile (outside.getFullPathName(), "ok"));
     EXPECT_EQ (outside.loadFileAsString(), before);
+}
+
+TEST_F (TrustedSourceFiles, TrustsTheFolderOnlyWhileNoOtherUserCanSwapIt)
+{
+    root.write ("temp/job-1.json", "[]");
+    const auto parent = root.get().getFullPathName();
+    const auto job = inside ("job-1.json");
+
+    // The folder above the private one: others may not write there, unless it is sticky
+    // like /tmp, where they cannot rename what isn't theirs.
+    for (const auto& [mode, isTrusted] : { std::pair { 0755, true }, { 0775, false }, { 0757, false }, { 01777, true } })
+    {
+        ASSERT_EQ (::chmod (parent.toRawUTF8(), (mode_t) mode), 0);
+        EXPECT_EQ (source.readFile (job).has_value(), isTrusted) << "a parent folder with mode " << juce::String::toHexString (mode);
+    }
+    ASSERT_EQ (::chmod (parent.toRawUTF8(), 0755), 0);
+
+    // A link above the folder is resolved, and the real folders are what count.
+    const auto linked = root / "linked";
+    ASSERT_TRUE (root.get().createSymbolicLink (linked, true));
+    const TrustedSource throughLink { linked.getChildFile ("temp"), source.ownerId };
+    EXPECT_TRUE (throughLink.readFile (linked.getFullPathName() + "/temp/job-1.json").has_value());
+    ASSERT_EQ (::chmod (parent.toRawUTF8(), 0777), 0);
+    EXPECT_FALSE (throughLink.readFile (linked.getFullPathName() + "/temp/job-1.json").has_value());
+    ASSERT_EQ (::chmod (parent.toRawUTF8(), 0755), 0);
+
+    // A parent that belongs to a third user, who could swap the folder.
+    if (::geteuid() == 0)
+    {
+        ASSERT_EQ (::chown (parent.toRawUTF8(), 54321, 54321), 0);
+        EXPECT_FALSE (source.readFile (job).has_value());
+        ASSERT_EQ (::chown (parent.toRawUTF8(), 0, 0), 0);
+    }
+}
+
+TEST (TrustedSource, TheAdministratorStepTrustsTheJobFilesOwnTempFolder)
+{
+    if (Folders::testFolder() != juce::File())
+        GTEST_SKIP() << "the environment puts this run in test mode";
+
+    for (const auto& [jobFile, folder] : { std::pair<const char*, const char*> { "/home/ann/.cache/TevAudioHub/job-1.json", "/home/ann/.cache/TevAudioHub" },
+                                           { "/srv/cache/ann/TevAudioHub/job-2.json", "/srv/cache/ann/TevAudioHub" },
+                                           { "/home/ann/.cache/job-1.json", "" },
+                                           { "/tmp/job-1.json", "" },
+                                           { "TevAudioHub/job-1.json", "" },
+                                           { "", "" } })
+        EXPECT_EQ (TrustedSource::forJobFile (jobFile).folder, juce::File (juce::String (folder))) << jobFile;
 }
 }

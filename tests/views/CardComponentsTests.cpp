@@ -1,4 +1,6 @@
+#include "support/ComponentSearch.h"
 #include "views/Pictures.h"
+#include "views/ProductGrid.h"
 #include "views/ProductCard.h"
 #include "views/StudioCard.h"
 
@@ -279,6 +281,27 @@ TEST_F (StudioCardTest, OpeningDisablesTheButtonUntilTheStudioHasStarted)
     EXPECT_EQ (primary().getTooltip(), "Start Elvarin Studio (Elvarin Studio Lite on this computer)");
     EXPECT_TRUE (primary().isEnabled());
     EXPECT_TRUE (primary().getToggleState());
+}
+
+TEST (ProductGrid, AStudioCardMadeWhileTheStudioStartsSaysSo)
+{
+    Pictures pictures;
+    ProductGrid grid (pictures);
+    const std::vector<Catalog::Product> products { corvaleOne(), elvarinStudio() };
+    grid.setProducts (products, 1, {});
+    grid.setStudioOpening (true);
+
+    // A catalog loaded while the Studio starts makes the cards again.
+    grid.setProducts (products, 1, {});
+    const auto cards = findComponents<StudioCard> (grid);
+    ASSERT_EQ (cards.size(), 1u);
+    auto& card = *cards.front();
+    grid.setStudioState ({ true, false, "1.9.0" }, false, -1.0, shopOpen(), {}, {}, "Elvarin Studio Lite");
+    EXPECT_EQ (buttonOf (card, "primary").getButtonText(), "Opening Studio...");
+    EXPECT_FALSE (buttonOf (card, "primary").isEnabled());
+
+    grid.setStudioOpening (false);
+    EXPECT_EQ (buttonOf (card, "primary").getButtonText(), "Open Studio");
 }
 
 TEST_F (StudioCardTest, EditionButtonsFollowTheOffers)
