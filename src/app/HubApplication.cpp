@@ -3,6 +3,7 @@
 #include "app/ApplyMode.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
+#include "commandport/Screenshot.h"
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
 #include "platform/Folders.h"
@@ -65,6 +66,20 @@ void HubApplication::initialise (const juce::String& commandLine)
         return;
     }
 
+    std::optional<juce::File> snapshot;
+    if (tokens.contains ("--snapshot"))
+    {
+        const auto target = StartUp::snapshotTarget (tokens, juce::File::getCurrentWorkingDirectory());
+        if (target.error.isNotEmpty())
+        {
+            std::cerr << target.error << std::endl;
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
+        snapshot = target.file;
+    }
+
     const bool isTestMode = StartUp::applyTestFolders (tokens);
     ProcessSignals::ignoreBrokenPipes();
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -118,11 +133,8 @@ void HubApplication::initialise (const juce::String& commandLine)
 
     startCommandPort (tokens, isTestMode);
 
-    if (tokens.contains ("--snapshot"))
-    {
-        const auto path = CommandLine::optionValue (tokens, "--snapshot");
-        scheduleSnapshot (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-    }
+    if (snapshot.has_value())
+        scheduleSnapshot (*snapshot);
 }
 
 void HubApplication::removeHub()
@@ -172,13 +184,8 @@ void HubApplication::scheduleSnapshot (const juce::File& file)
     juce::Timer::callAfterDelay (6000, [this, file] {
         if (mainWindow != nullptr)
             if (auto* content = mainWindow->getContentComponent())
-            {
-                file.deleteFile();
-                const auto image = content->createComponentSnapshot (content->getLocalBounds(), true, 1.0f);
-                juce::FileOutputStream stream (file);
-                if (stream.openedOk())
-                    juce::PNGImageFormat().writeImageToStream (image, stream);
-            }
+                if (juce::String error; Screenshot::write (*content, file, error).isEmpty())
+                    std::cerr << error << std::endl;
         quit();
     });
 }

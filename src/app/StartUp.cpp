@@ -81,4 +81,18 @@ juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce
         words.add (CommandLine::unquote (token));
     return words;
 }
+
+SnapshotTarget snapshotTarget (const juce::StringArray& tokens, const juce::File& workingFolder)
+{
+    // The working folder itself would be the picture's place otherwise, and a folder is
+    // never replaced by a picture.
+    const auto name = CommandLine::optionValue (tokens, "--snapshot");
+    if (name.trim().isEmpty() || name.startsWith ("--"))
+        return { {}, "--snapshot needs the name of the picture to write: nothing was written" };
+
+    const auto file = workingFolder.getChildFile (name);
+    if (file.isDirectory())
+        return { {}, "--snapshot names the folder " + file.getFullPathName() + ": nothing was written" };
+    return { file, {} };
+}
 }

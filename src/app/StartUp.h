@@ -34,6 +34,16 @@ juce::String studioLaunchArguments (int port, const juce::File& testFolder);
     arguments when both `--test-folders` and a `--port` are given, else none. */
 juce::StringArray studioLaunchWords (const juce::StringArray& tokens, const juce::File& testFolder);
 
+/** Where `--snapshot` writes its picture: the word after it, unquoted, taken from
+    `workingFolder`. A missing or empty word (or another option in its place) and a word
+    naming a folder give an error for standard error instead, and no file. */
+struct SnapshotTarget
+{
+    juce::File file;
+    juce::String error;
+};
+SnapshotTarget snapshotTarget (const juce::StringArray& tokens, const juce::File& workingFolder);
+
 /** The words a Hub that replaced this one starts with: "--updated" alone, or in test mode
     after this run's own words (without an earlier "--updated"), so a scripted run goes on
     in its test folder instead of the user's real ones. */

@@ -19,7 +19,12 @@ juce::Rectangle<int> write (juce::Component& component, const juce::File& file, 
 {
     const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 
-    file.deleteFile();
+    // Only a picture is replaced: a folder of that name stays, with everything in it.
+    if (file.isDirectory() || (file.exists() && ! file.deleteFile()))
+    {
+        error = "error: couldn't write " + file.getFullPathName();
+        return {};
+    }
     juce::FileOutputStream stream (file, 16384);
     juce::PNGImageFormat png;
     if (! image.isValid() || ! stream.openedOk() || ! png.writeImageToStream (image, stream))

@@ -13,7 +13,7 @@ namespace Screenshot
 [[nodiscard]] juce::File dialogFileFor (const juce::File& mainPicture);
 
 /** Draws the whole component with its children at scale 1 and writes it as a PNG,
-    replacing any file there. Returns the picture's size, or an empty rectangle with
+    replacing a file there (never a folder). Returns the picture's size, or an empty rectangle with
     `error` filled when the file couldn't be written. */
 juce::Rectangle<int> write (juce::Component& component, const juce::File& file, juce::String& error);
 }

@@ -23,7 +23,12 @@ juce::Font uiFont (float size, int style, float kerning)
 
 juce::Font displayFont (float size, float kerning)
 {
-    return juce::Font (juce::FontOptions (displayTypeface()).withHeight (juce::jmax (10.0f, size)))
+    // A name in a script the display face lacks is drawn in the interface face, the same
+    // one on every computer, before the system is asked for any other.
+    return juce::Font (juce::FontOptions (displayTypeface())
+                           .withHeight (juce::jmax (10.0f, size))
+                           .withFallbacks ({ uiTypefaceName() })
+                           .withFallbackEnabled (true))
         .withExtraKerningFactor (kerning);
 }
 

@@ -15,7 +15,8 @@ enum Style
     screenshots stay the same from machine to machine). Height max(10, size × 1.08). */
 juce::Font uiFont (float size, int style = plain, float kerning = 0.0f);
 
-/** The embedded display face (Michroma). Height max(10, size). */
+/** The embedded display face (Michroma). Height max(10, size). Characters it lacks come
+    from the interface face, then from whatever face of the system has them. */
 juce::Font displayFont (float size, float kerning = 0.0f);
 
 /** The family name `uiFont` uses on this computer. */

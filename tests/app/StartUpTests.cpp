@@ -95,3 +95,27 @@ TEST (StartUp, SystemPlacesOutsideTestMode)
     EXPECT_TRUE (Folders::hubDataFolder().getFullPathName().endsWith ("/TevAudio/Hub"));
     EXPECT_FALSE (Folders::hasVst3Override());
 }
+
+TEST (StartUp, ASnapshotNeedsTheNameOfAPictureNotAFolder)
+{
+    TempFolder work;
+    (work / "pictures").createDirectory();
+    struct Case
+    {
+        const char* commandLine;
+        const char* picture;  // nullptr: refused
+    };
+    for (const auto& c : { Case { "--snapshot hub.png", "hub.png" },
+                           Case { "--snapshot \"shots/the hub.png\" --port 5", "shots/the hub.png" },
+                           Case { "--snapshot", nullptr },
+                           Case { "--snapshot \"\"", nullptr },
+                           Case { "--snapshot \"  \"", nullptr },
+                           Case { "--snapshot --port 5", nullptr },
+                           Case { "--snapshot pictures", nullptr },
+                           Case { "--snapshot .", nullptr } })
+    {
+        const auto target = StartUp::snapshotTarget (CommandLine::tokenize (c.commandLine), work.get());
+        EXPECT_EQ (target.file, c.picture != nullptr ? work / c.picture : juce::File()) << c.commandLine;
+        EXPECT_EQ (target.error.isEmpty(), c.picture != nullptr) << c.commandLine;
+    }
+}

@@ -1,5 +1,6 @@
 #include "resources/HubResources.h"
 #include "views/DisplayFont.h"
+#include "views/Fonts.h"
 #include "views/Icons.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +168,35 @@ TEST (DisplayFont, MakesTheMichromaTypefaceCoveringPrintableAscii)
         EXPECT_GT (glyphs[i], 0) << "no glyph for " << ascii.substring (i, i + 1);
 
     EXPECT_GT (juce::GlyphArrangement::getStringWidth (juce::Font (juce::FontOptions (typeface).withHeight (19.0f)), "VORN AUDIO"), 50.0f);
+}
+
+TEST (DisplayFont, NamesInOtherScriptsDrawWithoutMissingGlyphs)
+{
+    // Accented Latin comes from the display face itself; what it lacks (Cyrillic, for one)
+    // comes from a face that has it. Glyph 0 is a face's missing-glyph box.
+    for (const auto& [name, isAllDisplayFace] : { std::pair { "Łódź Čelo", true }, { "Ærø Ŝpace", true }, { "Şarkı Ğüzel", true },
+                                                 { "Жар-птица", false }, { "Ωμέγα Δ", false } })
+    {
+        // As a card title draws it: capitals, spaced out.
+        juce::AttributedString text;
+        text.append (juce::String::fromUTF8 (name).toUpperCase(), Fonts::displayFont (26.0f, 0.16f));
+        juce::TextLayout layout;
+        layout.createLayout (text, 1000.0f);
+
+        int drawn = 0;
+        for (const auto& line : layout)
+            for (const auto* run : line.runs)
+            {
+                if (isAllDisplayFace)
+                {
+                    EXPECT_EQ (run->font.getTypefaceName(), "Michroma") << name;
+                }
+                for (const auto& glyph : run->glyphs)
+                {
+                    EXPECT_NE (glyph.glyphCode, 0) << "a missing-glyph box in " << name << " (" << run->font.getTypefaceName() << ")";
+                    ++drawn;
+                }
+            }
+        EXPECT_GE (drawn, juce::String::fromUTF8 (name).removeCharacters (" ").length()) << name;
+    }
 }
