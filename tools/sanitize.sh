@@ -109,11 +109,9 @@ if ! nice -n 15 cmake --build "$build" -j 2 --target "${targets[@]}"; then
     exit 1
 fi
 
-# Tests that make windows need a display; the end-to-end tests start their own either way.
-display=()
-if [[ -z "${DISPLAY:-}" ]]; then
-    display=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
-fi
+# Tests that make windows need a display with a window manager; the end-to-end tests start
+# their own either way.
+display=("$root/tools/with-desktop.sh")
 
 failed=0
 summaries=()

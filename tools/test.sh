@@ -10,11 +10,7 @@ build="${VORN_HUB_BUILD:-$root/build}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_HUB_DEV_KEY=ON -DVORN_HUB_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
-# Tests that make windows need a display: without one they get a virtual one. The
-# end-to-end tests start their own, with a window manager, either way.
+# Tests that make windows need a display with a window manager: without one they get a
+# virtual one. The end-to-end tests start their own either way.
 export VORN_E2E_OWN_DISPLAY=1
-if [[ -z "${DISPLAY:-}" ]]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest --test-dir "$build" --output-on-failure --timeout 300
-else
-    ctest --test-dir "$build" --output-on-failure --timeout 300
-fi
+"$root/tools/with-desktop.sh" ctest --test-dir "$build" --output-on-failure --timeout 300

@@ -1,5 +1,6 @@
 #include "commandport/TestPort.h"
 
+#include "support/Desktop.h"
 #include "support/TempFolder.h"
 #include "views/ScriptContext.h"
 
@@ -150,16 +151,6 @@ std::future<juce::String> sendInPieces (int port, std::vector<std::string> piece
         }
         return reply.toString();
     });
-}
-
-/** An alert window asks the X server about other windows as it is made; on a bare X server
-    without a window manager that request ends the process. */
-bool canShowDialogs()
-{
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return false;
-    juce::ChildProcess wmctrl;
-    return wmctrl.start ("wmctrl -m", 0) && wmctrl.waitForProcessToFinish (5000) && wmctrl.getExitCode() == 0;
 }
 
 int freePort()

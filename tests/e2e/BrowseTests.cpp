@@ -57,6 +57,15 @@ TEST_F (EndToEnd, BrowsingTheStore)
     EXPECT_TRUE (penthal.contains ("penthal-hall:") && ! penthal.contains ("corvale-one:")) << penthal;
     expectReply ("type search zzz", "typed in search");
     expectReply ("state", "Try a family (Corvale, Penthal) or a kind (synth, reverb, drums).");
+
+    // The empty grid's words are reported only while the grid is in view.
+    expectReply ("open Corvale One", "opened corvale-one's page");
+    expectReply ("state", "empty grid says: (cards shown)");
+    expectReply ("profile", "the profile is open");
+    expectReply ("state", "empty grid says: (cards shown)");
+    expectReply ("back", "pressed");
+    expectReply ("back", "pressed");
+    expectReply ("state", "empty grid says: Nothing matches");
     expectReply ("type search \"\"", "typed in search");
 
     // A product page, stepped with the keys.
@@ -69,6 +78,8 @@ TEST_F (EndToEnd, BrowsingTheStore)
     // The lightbox, and Escape closing only it.
     expectReply ("enlarge 2", "picture 2 is open full size");
     expectReply ("state", "view: a picture full size");
+    expectReply ("enlarge 0", "picture 1 is open full size");  // the picture it opened, not the number asked for
+    expectReply ("enlarge 99", "error: no picture 99 to show here");
     expectReply ("key escape", "pressed escape");
     expectReply ("state", "view: the page of corvale-one");
     expectReply ("key escape", "pressed escape");

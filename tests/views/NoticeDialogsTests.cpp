@@ -1,17 +1,12 @@
 #include "views/Dialogs.h"
 
 #include "app/HubLookAndFeel.h"
+#include "support/Desktop.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-bool windowManagerAnswers()
-{
-    juce::ChildProcess wmctrl;
-    return wmctrl.start ("wmctrl -m", 0) && wmctrl.waitForProcessToFinish (5000) && wmctrl.getExitCode() == 0;
-}
-
 TEST (NoticeDialogs, OptionsCarryIconTextsButtonsInOrderAndTheOwner)
 {
     juce::Component owner;
@@ -49,9 +44,8 @@ TEST (NoticeDialogs, OnlyTheFirstButtonActsAndOnlyWhileTheOwnerLives)
     the result that confirms. */
 TEST (NoticeDialogs, TheAlertsFirstButtonConfirmsAndTheSecondDoesNot)
 {
-    // An alert window is a top-level window even inside a host and asks the X server about
-    // other windows; on a bare X server with no window manager that request ends the process.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || ! windowManagerAnswers())
+    // An alert window is a top-level window even inside a host.
+    if (! canShowDialogs())
         GTEST_SKIP() << "needs a display with a window manager";
 
     HubLookAndFeel lookAndFeel;
