@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets in fuzz/: tools/fuzz.sh [SECONDS] [TARGET...]
 #
-# Configures and builds build-fuzz (clang 14 with libFuzzer and the address and
-# undefined-behaviour checks) when needed, then runs each target (all of them when none is
+# Builds the targets in the instrumented build folder, build-checked (clang 14 with
+# libFuzzer's coverage and the address and undefined-behaviour checks; see
+# tools/instrumented-build.sh, which the sanitized test runs share), then runs each target (all of them when none is
 # named) for SECONDS (60 by default), one after the other, on a scratch copy of its seed
 # corpus, so the committed corpus never grows. Prints one line per target with its
 # executions and whether it found anything; an input that crashed, leaked, broke a check or
-# hung is kept under build-fuzz/fuzz/findings/<target>/ with the log beside it. Exits with 1
+# hung is kept under build-checked/fuzz/findings/<target>/ with the log beside it. Exits with 1
 # when any target found something.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VORN_HUB_FUZZ_BUILD:-$root/build-fuzz}"
+build="${VORN_HUB_CHECKED_BUILD:-$root/build-checked}"
 
 seconds=60
 if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
@@ -32,11 +33,7 @@ for target in "${targets[@]}"; do
     fi
 done
 
-if [[ ! -f "$build/build.ninja" ]]; then
-    CC=clang-14 CXX=clang++-14 nice -n 15 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DVORN_HUB_FUZZ=ON -DVORN_HUB_TESTS=OFF -DVORN_HUB_BENCHMARKS=OFF -DVORN_HUB_DEV_KEY=OFF -DVORN_HUB_WERROR=ON >/dev/null
-fi
-nice -n 15 cmake --build "$build" -j 2 --target "${targets[@]}"
+"$root/tools/instrumented-build.sh" "${targets[@]}"
 
 # Inputs that go through files are written to memory when it can be had.
 scratch_parent=/dev/shm

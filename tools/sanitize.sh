@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the tests under the sanitizers: tools/sanitize.sh asan|tsan [--unit-only]
 #
-#   asan  build-asan: AddressSanitizer with LeakSanitizer, and UndefinedBehaviorSanitizer
-#         with every check fatal; the unit suite, then the end-to-end suite (whose Hub,
-#         maker server and stand-in Studio are built the same way).
+#   asan  build-checked (tools/instrumented-build.sh, shared with the fuzz targets): clang's
+#         AddressSanitizer with LeakSanitizer, and UndefinedBehaviorSanitizer with every
+#         check fatal; the unit suite, then the end-to-end suite (whose Hub, maker server
+#         and stand-in Studio are built the same way).
 #   tsan  build-tsan: ThreadSanitizer; the unit tests of the threaded parts (listed below).
 #
 # Configures and builds the folder when needed. Every sanitized process of a run, the ones
@@ -31,21 +32,10 @@ for argument in "$@"; do
     esac
 done
 
-# -O1 keeps the instrumented Hub quick enough for the end-to-end time limits. GCC's
-# maybe-uninitialized check gives false alarms on instrumented code (inside <regex>, for
-# one); the normal build still runs it with warnings as errors.
-optimise="-O1 -Wno-maybe-uninitialized"
-
 case "$kind" in
-    asan)
-        build="${VORN_HUB_ASAN_BUILD:-$root/build-asan}"
-        sanitizers=address,undefined
-        flags="$optimise -fno-sanitize-recover=all"
-        ;;
+    asan) build="${VORN_HUB_CHECKED_BUILD:-$root/build-checked}" ;;
     tsan)
         build="${VORN_HUB_TSAN_BUILD:-$root/build-tsan}"
-        sanitizers=thread
-        flags="$optimise"
         unit_only=1
         ;;
     *) usage ;;
@@ -98,13 +88,25 @@ no_reports_in()
 
 # The build runs the test programs once to list their tests: they are sanitized too.
 use_reports_folder "$build/sanitizer-reports/build"
-if [[ ! -f "$build/build.ninja" ]]; then
-    nice -n 15 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_HUB_DEV_KEY=ON -DVORN_HUB_WERROR=ON \
-        -DVORN_HUB_BENCHMARKS=OFF "-DVORN_HUB_SANITIZERS=$sanitizers" "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
-fi
 targets=(hub_unit_tests)
 ((unit_only)) || targets+=(hub_e2e_tests)
-if ! nice -n 15 cmake --build "$build" -j 2 --target "${targets[@]}"; then
+build_targets()
+{
+    if [[ $kind == asan ]]; then
+        "$root/tools/instrumented-build.sh" "$@"
+        return
+    fi
+    # -O1 keeps the instrumented code quick enough for the time limits. GCC's
+    # maybe-uninitialized check gives false alarms on instrumented code (inside <regex>, for
+    # one); the normal build still runs it with warnings as errors.
+    local flags="-O1 -Wno-maybe-uninitialized"
+    if [[ ! -f "$build/build.ninja" ]]; then
+        nice -n 15 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_HUB_DEV_KEY=ON -DVORN_HUB_WERROR=ON \
+            -DVORN_HUB_BENCHMARKS=OFF -DVORN_HUB_SANITIZERS=thread "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
+    fi
+    nice -n 15 cmake --build "$build" -j "$(nproc)" --target "$@"
+}
+if ! build_targets "${targets[@]}"; then
     no_reports_in "$build/sanitizer-reports/build" || true
     exit 1
 fi
