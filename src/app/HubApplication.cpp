@@ -11,7 +11,7 @@
 #include "platform/ProcessSignals.h"
 #include "selfinstall/SelfInstall.h"
 #include "shop/StudioToken.h"
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 #include <iostream>
 

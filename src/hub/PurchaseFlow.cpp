@@ -3,8 +3,8 @@
 #include "local/Versions.h"
 #include "platform/OutsideText.h"
 #include "shop/StudioToken.h"
-#include "views/Palette.h"
-#include "views/ProfileRows.h"
+#include "views/look/Palette.h"
+#include "views/profile/ProfileRows.h"
 
 #include <cmath>
 
