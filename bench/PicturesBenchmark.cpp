@@ -4,7 +4,7 @@
 //
 //   build-release/bench/hub_benchmarks --benchmark_filter=Pictures --benchmark_repetitions=10
 
-#include "views/Resample.h"
+#include "views/pictures/Resample.h"
 
 #include <benchmark/benchmark.h>
 

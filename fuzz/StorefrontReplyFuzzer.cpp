@@ -2,7 +2,7 @@
 // client does, and the credit packs the profile page makes of its products.
 
 #include "shop/Replies.h"
-#include "views/ProfileRows.h"
+#include "views/profile/ProfileRows.h"
 
 #include <juce_core/juce_core.h>
 

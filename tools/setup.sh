@@ -12,7 +12,7 @@ packages=(
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     fonts-dejavu-core fonts-inter
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsimdjson-dev
     xvfb x11-utils xauth openbox wmctrl
     zip unzip pkexec polkitd dbus-daemon dbus-bin util-linux xdg-utils desktop-file-utils python3
     chromium chromium-driver

@@ -11,7 +11,7 @@
 #include "platform/ProcessSignals.h"
 #include "selfinstall/SelfInstall.h"
 #include "shop/StudioToken.h"
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 #include <iostream>
 
@@ -93,7 +93,7 @@ void HubApplication::initialise (const juce::String& commandLine)
     juce::String setupError;
     if (SelfInstall::isSetupStart())
     {
-        setupError = SelfInstall::installHub (getCommandLineParameterArray());
+        setupError = SelfInstall::installHub ({ getApplicationVersion(), StartUp::downloadPage() }, getCommandLineParameterArray());
         if (setupError.isEmpty())
         {
             quit();

@@ -44,6 +44,11 @@ juce::String defaultAiAddress()
     return juce::String (makerWebServer) + "/ai";
 }
 
+juce::String downloadPage()
+{
+    return juce::String (makerWebServer) + "/download/";
+}
+
 juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayArea)
 {
     if (! displayArea.has_value())

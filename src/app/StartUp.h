@@ -22,6 +22,8 @@ juce::String defaultCatalogSource();
 inline constexpr const char* makerWebServer = "https://www.vornaudio.example";
 juce::String defaultShopAddress();
 juce::String defaultAiAddress();
+/** Where the maker offers the Hub for download (the uninstall record names it). */
+juce::String downloadPage();
 
 /** The first window size for a display area (none: no primary display). */
 juce::Point<int> initialWindowSize (std::optional<juce::Rectangle<int>> displayArea);

@@ -1,6 +1,7 @@
 #include "catalog/CatalogParser.h"
 
 #include "catalog/References.h"
+#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
 
 namespace Catalog
@@ -194,7 +195,8 @@ Contents parse (const juce::String& source, bool verified, const juce::MemoryBlo
 
     const auto& keys = keysOnce();
     juce::var root;
-    const auto parsed = OutsideText::parseJson (OutsideText::fromUtf8 (bytes.getData(), bytes.getSize()), root);
+    // A byte that begins no letter reads as U+FFFD, as everywhere else text comes in.
+    const auto parsed = OutsideJson::parse (OutsideText::fromUtf8 (bytes.getData(), bytes.getSize()), root);
     auto* products = property (root, keys.products).getArray();
     if (parsed.failed() || products == nullptr)
     {

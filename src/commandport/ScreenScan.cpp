@@ -1,6 +1,6 @@
 #include "commandport/ScreenScan.h"
 
-#include "views/ScriptContext.h"
+#include "views/look/ScriptContext.h"
 
 namespace
 {

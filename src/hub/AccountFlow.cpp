@@ -2,7 +2,7 @@
 
 #include "local/ProductLabels.h"
 #include "shop/StudioToken.h"
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 namespace
 {

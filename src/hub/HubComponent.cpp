@@ -5,11 +5,11 @@
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
 #include "platform/SystemInfo.h"
-#include "views/Dialogs.h"
-#include "views/Icons.h"
-#include "views/Palette.h"
-#include "views/ProfileRows.h"
-#include "views/ScriptContext.h"
+#include "views/frame/Dialogs.h"
+#include "views/look/Icons.h"
+#include "views/look/Palette.h"
+#include "views/profile/ProfileRows.h"
+#include "views/look/ScriptContext.h"
 
 namespace
 {

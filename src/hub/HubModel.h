@@ -9,8 +9,8 @@
 #include "shop/Credits.h"
 #include "shop/ShopAddresses.h"
 #include "shop/Storefront.h"
-#include "views/NoticeBar.h"
-#include "views/ProfilePage.h"
+#include "views/frame/NoticeBar.h"
+#include "views/profile/ProfilePage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "hub/HubUpdateFlow.h"
 
 #include "local/NewerHub.h"
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 HubUpdateFlow::HubUpdateFlow (HubModel& modelToChange, ShopConnection& shopConnection, Notices& noticesToShow,
                               const juce::String& versionRunning, Steps stepsToUse)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/GridRules.h"
+#include "views/grid/GridRules.h"
 
 #include <juce_core/juce_core.h>
 

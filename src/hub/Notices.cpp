@@ -1,6 +1,6 @@
 #include "hub/Notices.h"
 
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 Notices::Notices (HubModel& modelToChange) : model (modelToChange)
 {

@@ -1,10 +1,11 @@
 #include "hub/PurchaseFlow.h"
 
 #include "local/Versions.h"
+#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
 #include "shop/StudioToken.h"
-#include "views/Palette.h"
-#include "views/ProfileRows.h"
+#include "views/look/Palette.h"
+#include "views/profile/ProfileRows.h"
 
 #include <cmath>
 
@@ -100,7 +101,7 @@ void PurchaseFlow::openCheckout()
 
 std::optional<HubModel::Purchase> PurchaseFlow::readKept (const juce::String& purchaseText, juce::int64 nowMs)
 {
-    const auto kept = OutsideText::parseJson (purchaseText);
+    const auto kept = OutsideJson::parse (purchaseText);
     if (! kept.isObject())
         return std::nullopt;
 

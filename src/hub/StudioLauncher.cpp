@@ -4,7 +4,7 @@
 #include "platform/DetachedLaunch.h"
 #include "platform/RunningProcesses.h"
 #include "platform/WindowFront.h"
-#include "views/Palette.h"
+#include "views/look/Palette.h"
 
 namespace
 {

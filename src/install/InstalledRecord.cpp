@@ -1,13 +1,13 @@
 #include "install/InstalledRecord.h"
 
 #include "platform/FileSystem.h"
-#include "platform/OutsideText.h"
+#include "platform/OutsideJson.h"
 
 namespace InstalledRecord
 {
 juce::var load (const juce::File& listFile)
 {
-    const auto parsed = OutsideText::parseJson (listFile.loadFileAsString());
+    const auto parsed = OutsideJson::parse (listFile.loadFileAsString());
 
     if (parsed.getDynamicObject() != nullptr && ! parsed.isArray())
         return parsed;

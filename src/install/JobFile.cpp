@@ -1,6 +1,6 @@
 #include "install/JobFile.h"
 
-#include "platform/OutsideText.h"
+#include "platform/OutsideJson.h"
 
 namespace JobFile
 {
@@ -81,7 +81,7 @@ Loaded entriesFromText (const juce::String& jobText)
 {
     juce::var parsed;
 
-    if (OutsideText::parseJson (jobText, parsed).failed())
+    if (OutsideJson::parse (jobText, parsed).failed())
         parsed = juce::var();
 
     auto entries = readJobFile (parsed);

@@ -1,5 +1,6 @@
 #include "local/InstalledScan.h"
 
+#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
 
 #include <juce_core/juce_core.h>
@@ -179,7 +180,7 @@ juce::String readTextFile (const juce::File& file)
 juce::var readJsonFile (const juce::File& file)
 {
     const auto text = readTextFile (file);
-    return text.isNotEmpty() ? OutsideText::parseJson (text) : juce::var();
+    return OutsideJson::parse (text);
 }
 
 /** "installed.json", read on first use and then kept for the rest of one scan. */

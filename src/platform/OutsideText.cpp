@@ -132,70 +132,6 @@ namespace
 
     /** The framework reads an exponent into an int; nine digits always fit. */
     constexpr size_t longestExponent = 9;
-
-    bool isBeyond64Bits (std::string_view digits)
-    {
-        static constexpr std::string_view largest { "9223372036854775807" };
-        return digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest);
-    }
-
-    /** True when a number in the JSON text, outside its strings, would overflow in the
-        framework's parser, or a minus sign is followed by no digit (the parser reads any
-        character there as one, and can overflow on the digits after it). */
-    bool hasUnreadableNumber (const juce::String& text)
-    {
-        for (auto* c = text.toRawUTF8(); *c != 0; ++c)
-        {
-            if (*c == '"' || *c == '\'')
-            {
-                c = endOfJsonString (c);
-                if (*c == 0)
-                    break;
-                continue;
-            }
-
-            // The parser takes whatever follows a minus sign for the number's first digit.
-            if (*c == '-')
-            {
-                auto* next = c + 1;
-                while (*next == ' ' || (*next >= '\t' && *next <= '\r'))
-                    ++next;
-                if (! juce::CharacterFunctions::isDigit (*next))
-                    return true;
-                continue;
-            }
-
-            if (! juce::CharacterFunctions::isDigit (*c))
-                continue;
-
-            // The integer digits are read into 64 bits (also when a fraction or an exponent
-            // follows and the number is read again as a double), the exponent into an int.
-            auto* end = c;
-            if (isBeyond64Bits (digitsAt (end)))
-                return true;
-            if (*end == '.')
-                digitsAt (++end);
-            if (*end == 'e' || *end == 'E')
-            {
-                if (*++end == '+' || *end == '-')
-                    ++end;
-                if (digitsAt (end).size() > longestExponent)
-                    return true;
-            }
-            c = end - 1;
-        }
-        return false;
-    }
-}
-
-const char* endOfJsonString (const char* openingQuote)
-{
-    const auto quote = *openingQuote;
-    auto* c = openingQuote + 1;
-    for (; *c != 0 && *c != quote; ++c)
-        if (*c == '\\' && *++c == 0)
-            break;
-    return c;
 }
 
 bool isUtf8 (const void* data, size_t size)
@@ -255,26 +191,6 @@ juce::String fromFileBytes (const void* data, size_t size)
     for (size_t index = 0; index < size; ++index)
         writeUtf8 (out, (juce::juce_wchar) bytes[index]);
     return textOf (out);
-}
-
-juce::Result parseJson (const juce::String& text, juce::var& result)
-{
-    // A string made by the framework's own readers (File::loadFileAsString among them) may
-    // hold a lead byte just before its end, and the parser then steps over the terminator.
-    const auto* bytes = text.toRawUTF8();
-    const auto isText = isUtf8 (bytes, std::strlen (bytes));
-    if (! isText || hasUnreadableNumber (text))
-    {
-        result = juce::var();
-        return juce::Result::fail (isText ? "Unreadable number" : "Not UTF-8 text");
-    }
-    return juce::JSON::parse (text, result);
-}
-
-juce::var parseJson (const juce::String& text)
-{
-    juce::var result;
-    return parseJson (text, result).wasOk() ? result : juce::var();
 }
 
 int intValue (const juce::String& text)

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 
-/** Reading text and JSON that came from outside the program (replies, catalogs, files,
-    command lines) without handing the framework what it mishandles. A juce::String trusts
-    its bytes to be UTF-8: one that holds a malformed sequence makes later string work step
-    past its end, and the framework's own UTF-8 check lets some of those through. Its JSON
-    parser reads integers into 64 bits without a check, which overflows. */
+/** Reading text that came from outside the program (replies, catalogs, files, command
+    lines) without handing the framework what it mishandles. A juce::String trusts its bytes
+    to be UTF-8: one that holds a malformed sequence makes later string work step past its
+    end, and the framework's own UTF-8 check lets some of those through. Its number readers
+    overflow on some texts. JSON is read by OutsideJson. */
 namespace OutsideText
 {
 /** True when the bytes are well-formed UTF-8: every sequence complete, its continuation
@@ -23,21 +23,6 @@ namespace OutsideText
     its byte-order mark, otherwise UTF-8 (after its byte-order mark, if any), and one
     character per byte (Latin-1) when the bytes are not well-formed UTF-8. */
 [[nodiscard]] juce::String fromFileBytes (const void* data, size_t size);
-
-/** Where the JSON string that starts at `openingQuote` (either quote) ends, read the way the
-    framework's parser reads it (a backslash hides the next character): its closing quote,
-    or the text's terminating zero when it has none. */
-[[nodiscard]] const char* endOfJsonString (const char* openingQuote);
-
-/** The framework's JSON parser, except that a text with a number the framework would read
-    with an overflow (integer digits beyond 64 bits, also before a fraction, an exponent of
-    more than nine digits, or a minus sign before something other than a digit) fails with
-    "Unreadable number", and a string that does not hold well-formed UTF-8 (the framework's
-    text readers make some) fails with "Not UTF-8 text". */
-juce::Result parseJson (const juce::String& text, juce::var& result);
-
-/** The same, giving void for a text that does not parse. */
-[[nodiscard]] juce::var parseJson (const juce::String& text);
 
 /** The text's leading integer exactly as String::getIntValue reads it (white space, a sign,
     digits, wrapping beyond 32 bits), without the framework's overflow on the most negative. */

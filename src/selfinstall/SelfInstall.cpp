@@ -1,7 +1,5 @@
 #include "selfinstall/SelfInstall.h"
 
-#include "app/BuildInfo.h"
-#include "app/StartUp.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnProgram.h"
@@ -31,7 +29,8 @@ bool isSetupStart()
     return isSetupName (OwnProgram::path().getFileName()) && ! isInstalledCopy();
 }
 
-juce::String installHub (const HubPlaces& places, const juce::File& source, const juce::StringArray& arguments)
+juce::String installHub (const HubPlaces& places, const Release& release, const juce::File& source,
+                         const juce::StringArray& arguments)
 {
     const auto folder = places.installFolder();
     if (! folder.createDirectory().wasOk() || ! folder.isDirectory())
@@ -55,17 +54,16 @@ juce::String installHub (const HubPlaces& places, const juce::File& source, cons
     }
 
     HubLaunchers::write (places);
-    UninstallRecord::forInstall (places, BuildInfo::version(), juce::String (StartUp::makerWebServer) + "/download/")
-        .writeTo (places.record);
+    UninstallRecord::forInstall (places, release.version, release.downloadPage).writeTo (places.record);
 
     if (! places.program.existsAsFile() || DetachedLaunch::start (places.program, arguments).isNotEmpty())
         return "The Hub is installed but didn't start: open it from the applications menu";
     return {};
 }
 
-juce::String installHub (const juce::StringArray& arguments)
+juce::String installHub (const Release& release, const juce::StringArray& arguments)
 {
-    return installHub (HubPlaces::forThisUser(), OwnProgram::contents(), arguments);
+    return installHub (HubPlaces::forThisUser(), release, OwnProgram::contents(), arguments);
 }
 
 void removeOldCopy (const juce::File& runningProgram, const std::function<bool (const juce::File&)>& deleteFile,

@@ -23,14 +23,22 @@ bool isInstalledCopy();
     is not the installed copy. */
 bool isSetupStart();
 
+/** What the uninstall record says of the Hub being installed: its version and where the
+    maker offers it. Handed in by the application, which knows both. */
+struct Release
+{
+    juce::String version, downloadPage;
+};
+
 /** Installs the running program at `places` (the folder, the program, and outside test
     mode the launchers, icon and uninstall record), then starts the installed copy with
     `arguments`. `source` reads as the program's bytes. Returns an error text, empty when
     the installed copy has started. */
-juce::String installHub (const HubPlaces& places, const juce::File& source, const juce::StringArray& arguments);
+juce::String installHub (const HubPlaces& places, const Release& release, const juce::File& source,
+                         const juce::StringArray& arguments);
 
 /** installHub for this user, from the running program. */
-juce::String installHub (const juce::StringArray& arguments);
+juce::String installHub (const Release& release, const juce::StringArray& arguments);
 
 /** Removes a set-aside copy beside `runningProgram`: up to `attempts` tries of
     `deleteFile`, `pauseMs` apart, then gives up silently. Nothing happens when no file is

@@ -1,6 +1,7 @@
 #include "selfinstall/UninstallRecord.h"
 
 #include "platform/FileSystem.h"
+#include "platform/OutsideJson.h"
 
 UninstallRecord UninstallRecord::forInstall (const HubPlaces& places, const juce::String& version, const juce::String& downloadPage)
 {
@@ -49,7 +50,7 @@ juce::String UninstallRecord::toJson() const
 
 std::optional<UninstallRecord> UninstallRecord::fromJson (const juce::String& text)
 {
-    const auto parsed = juce::JSON::parse (text);
+    const auto parsed = OutsideJson::parse (text);
     auto* object = parsed.getDynamicObject();
     if (object == nullptr || ! object->hasProperty ("displayName") || ! object->hasProperty ("installLocation"))
         return std::nullopt;

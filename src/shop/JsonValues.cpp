@@ -1,55 +1,9 @@
 #include "shop/JsonValues.h"
 
-#include "platform/OutsideText.h"
-
 #include <cmath>
 
 namespace Shop::JsonValues
 {
-namespace
-{
-    /** One pass over the raw text that counts what the parser would build, tracking strings
-        the way the parser reads them (either quote, a backslash hiding the next character). */
-    bool isWithinLimits (const juce::String& text)
-    {
-        auto depth = 0;
-        auto members = 0;
-
-        for (auto* c = text.toRawUTF8(); *c != 0; ++c)
-        {
-            switch (*c)
-            {
-                case '"':
-                case '\'':
-                    c = OutsideText::endOfJsonString (c);
-                    if (*c == 0)
-                        return true;
-                    break;
-                case '{':
-                case '[':
-                    if (++depth > maximumDepth)
-                        return false;
-                    break;
-                case '}':
-                case ']': --depth; break;
-                case ':':
-                    if (++members > maximumMembers)
-                        return false;
-                    break;
-                default: break;
-            }
-        }
-        return true;
-    }
-}
-
-juce::var parse (const juce::String& text)
-{
-    if (! isWithinLimits (text))
-        return {};
-    return OutsideText::parseJson (text);
-}
-
 juce::String text (const juce::var& value)
 {
     if (value.isString())

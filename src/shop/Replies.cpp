@@ -1,6 +1,7 @@
 #include "shop/Replies.h"
 
 #include "shop/JsonValues.h"
+#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
 
 namespace Shop::Replies
@@ -31,7 +32,7 @@ Response received (int status, const juce::MemoryBlock& body)
     response.status = status;
     response.text = OutsideText::fromUtf8 (body.getData(), body.getSize());
     // Only an object or array parses: an HTML page or plain text stays void.
-    response.json = JsonValues::parse (response.text);
+    response.json = OutsideJson::parse (response.text);
     return response;
 }
 

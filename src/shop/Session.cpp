@@ -1,5 +1,6 @@
 #include "shop/Session.h"
 
+#include "platform/OutsideJson.h"
 #include "shop/JsonValues.h"
 
 #include <limits>
@@ -50,11 +51,10 @@ juce::var readTokenClaims (const juce::String& accessToken)
     payload << juce::String::repeatedString ("=", (4 - payload.length() % 4) % 4);
 
     juce::MemoryOutputStream bytes;
+    juce::var claims;
     if (! juce::Base64::convertFromBase64 (bytes, payload)
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getDataSize()))
+        || OutsideJson::parse (static_cast<const char*> (bytes.getData()), bytes.getDataSize(), claims).failed())
         return {};
-
-    const auto claims = JsonValues::parse (bytes.toUTF8());
     return claims.isObject() ? claims : juce::var();
 }
 }

@@ -2,6 +2,7 @@
 
 #include "shop/JsonValues.h"
 #include "platform/FileSystem.h"
+#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
 #include "platform/UserSecrets.h"
 
@@ -37,7 +38,7 @@ Session load (const juce::File& folder)
     if (! plain.has_value())
         return session;
 
-    const auto stored = JsonValues::parse (OutsideText::fromUtf8 (plain->getData(), plain->getSize()));
+    const auto stored = OutsideJson::parse (OutsideText::fromUtf8 (plain->getData(), plain->getSize()));
     session.id = JsonValues::text (stored.getProperty ("customer", {}));
     session.name = JsonValues::text (stored.getProperty ("name", {}));
     session.email = JsonValues::text (stored.getProperty ("email", {}));

@@ -1,8 +1,8 @@
 #include "app/HubLookAndFeel.h"
 
-#include "views/DisplayFont.h"
-#include "views/Fonts.h"
-#include "views/Palette.h"
+#include "views/look/DisplayFont.h"
+#include "views/look/Fonts.h"
+#include "views/look/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/Desktop.h"
 #include "support/TempFolder.h"
-#include "views/ScriptContext.h"
+#include "views/look/ScriptContext.h"
 
 #include <gtest/gtest.h>
 

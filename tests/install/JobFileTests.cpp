@@ -55,8 +55,8 @@ TEST (JobFile, NothingRunnableIsTheEmptyJob)
 {
     TempFolder root;
     const char* texts[] = { "", "not JSON at all", "{ \"action\": \"install\" }", "[]", "[ 1, 2", "\"install\"",
-                            // a number the framework's parser overflows on
-                            "[{ \"action\": \"install\", \"version\": -9223372036854775808 }]" };
+                            // a number beyond 64 bits
+                            "[{ \"action\": \"install\", \"version\": -9223372036854775809 }]" };
 
     for (const auto* text : texts)
     {

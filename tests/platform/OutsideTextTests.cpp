@@ -66,45 +66,6 @@ TEST (OutsideText, FileBytesAsATextFileReadsThem)
         EXPECT_EQ (fromFile (c.bytes), utf8 (c.text)) << c.text;
 }
 
-TEST (OutsideText, JsonWithNumbersTheParserWouldMisreadFails)
-{
-    struct Case
-    {
-        const char* json;
-        bool parses;
-    };
-    const Case cases[] = {
-        { R"({"size": 9223372036854775807})", true },
-        { R"({"size": 0000000000000000000000000001})", true },  // leading zeros add nothing
-        { R"({"size": 0.123456789012345678901234, "b": 1e308, "c": 2E-000000000000000005})", true },
-        { R"(["12345678901234567890123", '99999999999999999999\'1e9999999999'])", true },  // texts
-        { R"({"size": 9223372036854775808})", false },
-        { R"({"size": -9223372036854775808})", false },
-        { R"([1, 2.5e3, 99999999999999999999])", false },
-        { R"([1e9999999999])", false },
-        { R"([-9223372036854775808.0])", false },  // the integer digits are read into 64 bits first
-        { R"([0.5E-12345678901])", false },
-        { R"([- 5, -0.5e-3])", true },
-        { R"([-[006890346701660822])", false },  // the parser took "[" for a digit, then overflowed
-    };
-    for (const auto& c : cases)
-    {
-        juce::var parsed;
-        const auto result = OutsideText::parseJson (c.json, parsed);
-        EXPECT_EQ (result.wasOk(), c.parses) << c.json;
-        EXPECT_EQ (OutsideText::parseJson (c.json).isVoid(), ! c.parses) << c.json;
-        EXPECT_EQ (result.getErrorMessage(), c.parses ? "" : "Unreadable number") << c.json;
-    }
-    // A string the framework's text reader made from a lead byte before a zero byte.
-    const char halfALetter[] = "[1]\xcb\0, 2]";
-    juce::var parsed;
-    EXPECT_EQ (OutsideText::parseJson (juce::String::createStringFromData (halfALetter, (int) sizeof (halfALetter) - 1), parsed)
-                   .getErrorMessage(),
-               "Not UTF-8 text");
-
-    EXPECT_EQ ((juce::int64) OutsideText::parseJson (R"({"size": 9223372036854775807})")["size"], std::numeric_limits<juce::int64>::max());
-}
-
 TEST (OutsideText, NumbersFromTextReadWithoutOverflowing)
 {
     EXPECT_EQ (OutsideText::intValue (" 42px"), 42);

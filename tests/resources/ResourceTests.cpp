@@ -1,7 +1,7 @@
 #include "resources/HubResources.h"
-#include "views/DisplayFont.h"
-#include "views/Fonts.h"
-#include "views/Icons.h"
+#include "views/look/DisplayFont.h"
+#include "views/look/Fonts.h"
+#include "views/look/Icons.h"
 
 #include <gtest/gtest.h>
 

@@ -103,7 +103,7 @@ TEST (SelfInstall, SetupFailsWithTheFolderNamedWhenTheFolderCannotBeMade)
     temp.write ("data", "not a folder");
     auto places = HubPlaces::forProgram (temp / "data/VORN AUDIO Hub/VORN AUDIO Hub", temp / "data", temp / "Desktop");
 
-    EXPECT_EQ (SelfInstall::installHub (places, temp / "data", {}), "Couldn't make " + (temp / "data/VORN AUDIO Hub").getFullPathName());
+    EXPECT_EQ (SelfInstall::installHub (places, {}, temp / "data", {}), "Couldn't make " + (temp / "data/VORN AUDIO Hub").getFullPathName());
 }
 
 TEST (SelfInstall, SetupFailsWithTheProgramNamedWhenTheCopyCannotBeMade)
@@ -111,7 +111,7 @@ TEST (SelfInstall, SetupFailsWithTheProgramNamedWhenTheCopyCannotBeMade)
     TempFolder temp;
     auto places = HubPlaces::forProgram (temp / "data/VORN AUDIO Hub/VORN AUDIO Hub", temp / "data", temp / "Desktop");
 
-    const auto error = SelfInstall::installHub (places, temp / "missing source", {});
+    const auto error = SelfInstall::installHub (places, {}, temp / "missing source", {});
 
     EXPECT_EQ (error, "Couldn't copy the Hub to " + places.program.getFullPathName());
     EXPECT_FALSE (places.menuLauncher.exists()) << "nothing after the failed step";

@@ -8,8 +8,8 @@
 // given. Needs no display.
 
 #include "resources/HubResources.h"
-#include "views/DisplayFont.h"
-#include "views/Icons.h"
+#include "views/look/DisplayFont.h"
+#include "views/look/Icons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

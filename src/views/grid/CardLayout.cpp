@@ -1,0 +1,300 @@
+#include "views/grid/CardLayout.h"
+
+#include "local/Versions.h"
+#include "views/look/Fonts.h"
+#include "views/look/Palette.h"
+
+#include <algorithm>
+
+namespace
+{
+const juce::String middleDot = juce::String::fromUTF8 ("\xc2\xb7");
+
+juce::String versionText (const InstalledProduct& installed)
+{
+    return installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
+}
+
+/** The next row of a column that runs out of height: each row gets its nominal height
+    or whatever is left. */
+struct ColumnCursor
+{
+    float x, y, width, left;
+
+    juce::Rectangle<float> take (float nominal)
+    {
+        const float height = std::min (nominal, std::max (0.0f, left));
+        const juce::Rectangle<float> row { x, y, width, height };
+        y += height;
+        left -= height;
+        return row;
+    }
+};
+}
+
+namespace CardLayout
+{
+//==============================================================================
+juce::String displayName (const Catalog::Product& product)
+{
+    const auto& name = product.name;
+    const int firstSpace = name.indexOfChar (' ');
+    const auto rest = firstSpace >= 0 ? name.substring (firstSpace + 1) : juce::String();
+
+    if (name.startsWithIgnoreCase (product.family + " ") && rest.containsChar (' '))
+        return rest;
+
+    return name;
+}
+
+juce::String kindLine (const Catalog::Product& product)
+{
+    const auto kind = Catalog::kindName (product.kind);
+
+    if (product.family.startsWithIgnoreCase (kind) || kind.startsWithIgnoreCase (product.family))
+        return product.family.toUpperCase();
+
+    return product.family.toUpperCase() + "  " + middleDot + "  " + kind.toUpperCase();
+}
+
+juce::String productStatusText (const Catalog::Product& product, const InstalledProduct& installed)
+{
+    if (! installed.present || installed.underOldName)
+        return installedLine (product, installed);
+
+    return "Installed " + versionText (installed);
+}
+
+juce::String fitStatusLine (const juce::String& fullText, bool isPresent, float room,
+                            const std::function<float (const juce::String&)>& widthOf)
+{
+    auto text = fullText;
+
+    // The line may squeeze to 80 % before it counts as not fitting.
+    if (isPresent && room < 0.8f * widthOf (text))
+        text = "Installed";
+
+    return room >= 0.8f * widthOf (text) ? text : juce::String();
+}
+
+juce::Font titleFont (const juce::String& title, float boxWidth, float startSize, float minimumSize)
+{
+    const auto capitals = title.toUpperCase();
+    auto font = Fonts::displayFont (startSize, 0.16f);
+
+    while (font.getHeight() > minimumSize && Fonts::textWidth (capitals, font) > boxWidth)
+    {
+        const float smaller = std::max (10.0f, font.getHeight() - 0.5f);
+
+        if (smaller >= font.getHeight())
+            break;
+
+        font = font.withHeight (smaller);
+    }
+
+    return font;
+}
+
+juce::String studioStatusLine (const Catalog::Product& studio, const InstalledProduct& installed, double progress,
+                               bool isSoon, const juce::StringArray& ownedEditionIds, const juce::String& editionName)
+{
+    const auto dot = " " + middleDot + " ";
+
+    if (progress >= 0.0)
+        return "Installing...";
+
+    if (installed.present)
+    {
+        if (! installed.underOldName && compareVersions (installed.version, studio.version) != -1)
+            return "Installed " + versionText (installed) + dot + editionName + " on this computer";
+
+        return "Installed " + versionText (installed) + dot + studio.version + " is out";
+    }
+
+    if (isSoon)
+        return "Elvarin Studio opens to everyone early in 2027, the Lite edition free. Testers: sign in to install it now";
+
+    if (! ownedEditionIds.isEmpty())
+        return "Not installed" + dot + editionName + " is yours";
+
+    return "Not installed" + dot + "Elvarin Studio Lite is free";
+}
+
+EditionBadge editionBadge (const Catalog::Edition& edition, bool isInstalledEdition, const juce::StringArray& ownedEditionIds)
+{
+    const bool isFree = edition.price <= 0.0;
+    const bool isOwned = ownedEditionIds.contains (edition.id);
+    const bool showsLaunch = ! isFree && ! isOwned && edition.launch.isNotEmpty();
+
+    if (isInstalledEdition)
+        return { "ON THIS COMPUTER", Palette::accent, showsLaunch };
+
+    if (isFree)
+        return { "FREE", Palette::green, false };
+
+    if (isOwned)
+        return { "OWNED", Palette::accent, false };
+
+    return { formatPrice (edition.price), Palette::amber, showsLaunch };
+}
+
+ButtonState studioPrimaryButton (const ButtonState& fromRules, bool isOpening, bool canOpen, const juce::String& editionName)
+{
+    ButtonState button;
+    button.colour = Palette::accent.getARGB();
+
+    if (isOpening)
+    {
+        button.label = "Opening Studio...";
+        button.tooltip = "Studio is starting";
+        return button;
+    }
+
+    if (canOpen)
+    {
+        button.label = "Open Studio";
+        button.tooltip = "Start Elvarin Studio (" + editionName + " on this computer)";
+        button.enabled = true;
+        return button;
+    }
+
+    button = fromRules;
+
+    if (button.label == "INSTALL")
+        button.label = "Install Studio";
+    else if (button.label == "UPDATE")
+        button.label = "Update Studio";
+
+    return button;
+}
+
+//==============================================================================
+ProductCardLayout layoutProductCard (int width, int height, bool showsAction, bool showsRemove)
+{
+    const float w = (float) width;
+    const float h = (float) height;
+
+    ProductCardLayout layout;
+    layout.pictureHeight = std::max (0.0f, h - 138.0f);
+
+    const int buttonTop = height - 12 - 26;
+    int buttonsRight = width - 14;
+
+    if (showsAction)
+    {
+        layout.actionButton = { buttonsRight - 108, buttonTop, 108, 26 };
+        buttonsRight = layout.actionButton.getX() - 6;
+    }
+
+    if (showsRemove)
+        layout.removeButton = { buttonsRight - 78, buttonTop, 78, 26 };
+
+    const float top = layout.pictureHeight + 12.0f;
+    const float contentHeight = std::max (0.0f, h - layout.pictureHeight - 24.0f);
+    const float textBlock = std::max (0.0f, contentHeight - 30.0f);
+    const float markRow = std::min (38.0f, textBlock);
+
+    layout.mark = { 14.0f, top, std::max (0.0f, std::min (38.0f, w - 28.0f)), markRow };
+
+    const float columnX = layout.mark.getRight() + 11.0f;
+    const float columnWidth = std::max (0.0f, w - 14.0f - columnX);
+    layout.kindLine = { columnX, top, columnWidth, std::min (15.0f, markRow) };
+    layout.name = { columnX, top + 15.0f, columnWidth, std::max (0.0f, markRow - 15.0f) };
+    layout.tagline = { 14.0f, top + markRow + 6.0f, std::max (0.0f, w - 28.0f), std::max (0.0f, textBlock - markRow - 6.0f) };
+
+    layout.statusRow = { 14.0f, h - 12.0f - 30.0f, std::max (0.0f, w - 28.0f), std::min (30.0f, contentHeight) };
+    layout.statusWidth = w - 28.0f - (showsRemove ? 78.0f : 0.0f) - (showsAction ? 114.0f : 0.0f) - 8.0f;
+    return layout;
+}
+
+StatusRowParts layoutStatusRow (juce::Rectangle<float> statusRow, float statusWidth, float pillWidth)
+{
+    const float room = std::max (0.0f, statusWidth);
+    const float pill = std::min (pillWidth, room);
+    const float centreY = statusRow.getCentreY();
+
+    StatusRowParts parts;
+    parts.pill = { statusRow.getX(), centreY - 9.0f, pill, 18.0f };
+    parts.rest = { parts.pill.getRight() + 8.0f, statusRow.getY(), std::max (0.0f, room - pill - 8.0f), statusRow.getHeight() };
+    return parts;
+}
+
+juce::Rectangle<float> progressBar (juce::Rectangle<float> area)
+{
+    return { area.getX(), area.getCentreY() - 3.0f, area.getWidth(), 6.0f };
+}
+
+//==============================================================================
+float studioPictureWidth (int width, int height)
+{
+    const float pictureWidth = std::min ({ (float) width - 560.0f, 0.44f * (float) width, 2.0f * (float) height });
+    return pictureWidth < 220.0f ? 0.0f : pictureWidth;
+}
+
+StudioCardLayout layoutStudioCard (int width, int height, bool showsPrimary, bool showsPro, bool showsProAi)
+{
+    StudioCardLayout layout;
+    layout.pictureWidth = studioPictureWidth (width, height);
+
+    // Buttons sit in a band along the bottom of the text side.
+    const int left = juce::roundToInt (std::min ((float) width - 2.0f, layout.pictureWidth)) + 25;
+    const int right = width - 2 - 23;
+    const int top = height - 55;
+    int x = left;
+
+    auto place = [&] (int nominal) -> juce::Rectangle<int> {
+        const int buttonWidth = std::max (0, std::min (nominal, right - x));
+        const juce::Rectangle<int> bounds { x, top, buttonWidth, 34 };
+        x += buttonWidth + 10;
+        return bounds;
+    };
+
+    if (showsPrimary)
+        layout.primaryButton = place (164);
+    if (showsPro)
+        layout.proButton = place (156);
+    if (showsProAi)
+        layout.proAiButton = place (156);
+
+    const float columnX = layout.pictureWidth + 0.5f + 24.0f;
+    const float columnWidth = std::max (0.0f, (float) width - 1.0f - layout.pictureWidth - 48.0f);
+    const float textHeight = std::max (0.0f, (float) height - 41.0f) - 44.0f;
+    ColumnCursor column { columnX, 20.5f, columnWidth, textHeight };
+
+    layout.eyebrow = column.take (16.0f);
+    layout.title = column.take (34.0f);
+    layout.tagline = column.take (20.0f);
+    column.take (12.0f);
+    layout.editions = column.take (58.0f);
+    column.take (12.0f);
+    layout.status = column.take (18.0f);
+
+    // Below a full status line the bar sits in the gap; on a 248-high card there is none,
+    // so it overlaps the line's lower part.
+    const float barTop = layout.status.getBottom() + (std::min (std::max (0.0f, column.left), 10.0f) - 6.0f) / 2.0f;
+    layout.progressBar = { columnX, barTop, columnWidth, 6.0f };
+    return layout;
+}
+
+std::vector<juce::Rectangle<float>> editionBoxes (juce::Rectangle<float> row, int count)
+{
+    std::vector<juce::Rectangle<float>> boxes;
+
+    if (count <= 0)
+        return boxes;
+
+    const float boxWidth = std::max (0.0f, (row.getWidth() - 10.0f * (float) (count - 1)) / (float) count);
+
+    for (int i = 0; i < count; ++i)
+        boxes.push_back ({ row.getX() + (float) i * (boxWidth + 10.0f), row.getY(), boxWidth, row.getHeight() });
+
+    return boxes;
+}
+
+EditionBoxParts layoutEditionBox (juce::Rectangle<float> box)
+{
+    const float innerWidth = std::max (0.0f, box.getWidth() - 24.0f);
+    return { { box.getX() + 12.0f, box.getY() + 9.0f, innerWidth, 20.0f },
+             { box.getX() + 12.0f, box.getY() + 29.0f, innerWidth, 20.0f } };
+}
+}
