@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Start-up and command-port figures of the real Hub, measured from outside as a script
 sees it: time from launch to the first answer of "state" (demo catalog and a 500-product
-catalog, both signed and served by the maker server), one "state" round trip, and the
-Hub's peak memory once the demo catalog's pictures are loaded.
+catalog, both signed and served by the maker server) with when each start-up step ended
+(the Hub marks them on standard error when VORN_HUB_STARTUP_TRACE=1), one "state" round
+trip, and the Hub's peak memory once the demo catalog's pictures are loaded.
 
     bench/hub-startup.py [build folder, default build-release] [runs, default 7]
 
@@ -66,17 +67,29 @@ def display_environment():
 
 
 def launch(catalog_url, env):
+    """Starts a Hub that marks its start-up steps; gives the process, its port, the seconds to
+    the first answer of "state" and the seconds from launch to each step it marked."""
     port = free_port()
     folder = tempfile.mkdtemp(dir=work)
+    trace = os.path.join(folder, "startup.txt")
+    traced = dict(env, VORN_HUB_STARTUP_TRACE="1")
+    launched = time.time()
     started = time.perf_counter()
     process = subprocess.Popen([hub_program, "--test-folders", folder, "--port", str(port), "--catalog", catalog_url],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+                               stdout=subprocess.DEVNULL, stderr=open(trace, "w"), env=traced)
     while True:
         try:
             if "catalog:" in ask(port, "state", 5):
-                return process, port, time.perf_counter() - started
+                seconds = time.perf_counter() - started
+                break
         except OSError:
             time.sleep(0.005)
+    steps = {}
+    for line in open(trace):
+        words = line.split(None, 2)
+        if len(words) == 3 and words[0] == "startup":
+            steps.setdefault(words[2].strip(), float(words[1]) / 1000 - launched)
+    return process, port, seconds, steps
 
 
 def stop(process, port):
@@ -102,16 +115,25 @@ try:
     catalogs = {"demo catalog (24 products)": maker_server(os.path.join(build, "demo-site")) + "/hub/catalog.json",
                 "500-product catalog": maker_server(large_site) + "/hub/catalog.json"}
 
-    print("Hub start-up to the first answer of \"state\" (median of %d runs):" % runs)
+    print("Hub start-up to the first answer of \"state\" (median of %d runs), and when each step ended:" % runs)
     for name, url in catalogs.items():
-        times = []
+        times, steps = [], {}
         for _ in range(runs):
-            process, port, seconds = launch(url, env)
+            process, port, seconds, marks = launch(url, env)
             times.append(seconds)
+            for step, at in marks.items():
+                steps.setdefault(step, []).append(at)
             stop(process, port)
         print("  %-28s %7.0f ms   (min %.0f, max %.0f)" % (name, statistics.median(times) * 1000, min(times) * 1000, max(times) * 1000))
+        previous = 0.0
+        for step, ats in sorted(steps.items(), key=lambda item: statistics.median(item[1])):
+            at = statistics.median(ats)
+            print("      %-34s at %6.1f ms  (+%5.1f)" % (step, at * 1000, (at - previous) * 1000))
+            previous = at
+        print("      %-34s at %6.1f ms  (+%5.1f)" % ("first answer of \"state\"", statistics.median(times) * 1000,
+                                                      (statistics.median(times) - previous) * 1000))
 
-    process, port, _ = launch(catalogs["demo catalog (24 products)"], env)
+    process, port, _, _ = launch(catalogs["demo catalog (24 products)"], env)
     round_trips = []
     for _ in range(200):
         started = time.perf_counter()

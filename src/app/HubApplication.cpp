@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/OwnProgram.h"
 #include "platform/ProcessSignals.h"
+#include "platform/StartupTrace.h"
 #include "selfinstall/SelfInstall.h"
 #include "shop/StudioToken.h"
 #include "views/look/Palette.h"
@@ -56,6 +57,7 @@ void HubApplication::Window::closeButtonPressed()
 
 void HubApplication::initialise (const juce::String& commandLine)
 {
+    StartupTrace::mark ("application started");
     const auto tokens = CommandLine::tokenize (commandLine);
     const auto mode = CommandLine::modeOf (tokens);
 
@@ -126,12 +128,14 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.updatedArguments = StartUp::updatedArguments (getCommandLineParameterArray(), isTestMode);
 
     mainWindow = std::make_unique<Window> (new HubComponent (settings));
+    StartupTrace::mark ("window made");
 
     // Shown over the window, which the failed setup carries on as.
     if (setupError.isNotEmpty())
         messageBox = showMessage (setupError);
 
     startCommandPort (tokens, isTestMode);
+    StartupTrace::mark ("command port open");
 
     if (snapshot.has_value())
         scheduleSnapshot (*snapshot);

@@ -4,6 +4,7 @@
 #include "catalog/CatalogSignature.h"
 #include "catalog/References.h"
 #include "platform/HttpClient.h"
+#include "platform/StartupTrace.h"
 
 namespace Catalog
 {
@@ -24,11 +25,15 @@ namespace
             return failed (source, "Couldn't reach the VORN AUDIO catalog. Check the internet connection");
 
         juce::MemoryBlock signature;
-        if (! fetchBytes (source + ".sig", signature)
-            || ! verifySignatureFile (bytes, signature))
+        const auto fetched = fetchBytes (source + ".sig", signature);
+        StartupTrace::mark ("catalog and signature fetched");
+        if (! fetched || ! verifySignatureFile (bytes, signature))
             return failed (source, "The catalog didn't come from VORN AUDIO (its signature doesn't match), so nothing was loaded");
+        StartupTrace::mark ("signature checked");
 
-        return parse (source, true, bytes);
+        auto contents = parse (source, true, bytes);
+        StartupTrace::mark ("catalog parsed");
+        return contents;
     }
 
     Contents loadFromFile (const juce::String& source)

@@ -1,6 +1,7 @@
 #include "hub/CatalogFlow.h"
 
 #include "catalog/CatalogLoader.h"
+#include "platform/StartupTrace.h"
 
 CatalogFlow::CatalogFlow (HubModel& modelToFill, const HubSettings& settings)
     : model (modelToFill),
@@ -26,7 +27,9 @@ void CatalogFlow::load()
     const auto error = catalog.error;
     model.setCatalog (std::move (catalog), juce::Time::currentTimeMillis(), shop);
 
+    StartupTrace::mark ("cards made");
     rescan();
+    StartupTrace::mark ("disk scanned");
 
     if (error.isNotEmpty())
         model.setStatus (error, true);

@@ -4,6 +4,7 @@
 #include "hub/InstallSteps.h"
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
+#include "platform/StartupTrace.h"
 #include "platform/SystemInfo.h"
 #include "views/frame/Dialogs.h"
 #include "views/look/Icons.h"
@@ -163,6 +164,11 @@ juce::String HubComponent::getGridMessage() const
 //==============================================================================
 void HubComponent::paint (juce::Graphics& g)
 {
+    if (! hasPainted)
+    {
+        hasPainted = true;
+        StartupTrace::mark ("first paint");
+    }
     background.draw (g, getWidth(), getHeight(), { frame.header.getBottom() });
     if (! frame.footer.isEmpty())
     {

@@ -90,6 +90,7 @@ private:
 
     int shownProductIndex = -1;  // the product the page was last filled with
     bool toolbarShowsWork = false;
+    bool hasPainted = false;
 
     void wireViews();
     void publishProducts();

@@ -27,7 +27,7 @@ namespace
             {
                 if (depth >= maximumDepth)
                     return "Nested too deeply";
-                const auto object = element.get_object().value_unsafe();
+                const auto object = element.get_object().value_unsafe();  // held, as the array below
                 if (object.size() > (size_t) maximumMembers)
                     return "An object with too many members";
 
@@ -48,9 +48,12 @@ namespace
             {
                 if (depth >= maximumDepth)
                     return "Nested too deeply";
+                // Held here: the result value_unsafe() gives is a temporary's.
+                const auto array = element.get_array().value_unsafe();
                 out = juce::var (juce::Array<juce::var>());
                 auto* items = out.getArray();
-                for (const auto value : element.get_array().value_unsafe())
+                items->ensureStorageAllocated ((int) array.size());
+                for (const auto value : array)
                 {
                     juce::var item;
                     if (auto error = build (value, depth + 1, item); error.isNotEmpty())
