@@ -75,7 +75,10 @@ def launch(catalog_url, env):
     traced = dict(env, VORN_HUB_STARTUP_TRACE="1")
     launched = time.time()
     started = time.perf_counter()
-    process = subprocess.Popen([hub_program, "--test-folders", folder, "--port", str(port), "--catalog", catalog_url],
+    # The maker server's own shop, so the status line keeps the catalog's words.
+    base = catalog_url.rsplit("/hub/", 1)[0]
+    process = subprocess.Popen([hub_program, "--test-folders", folder, "--port", str(port), "--catalog", catalog_url,
+                                "--shop", base + "/shop-sim", "--ai", base + "/ai"],
                                stdout=subprocess.DEVNULL, stderr=open(trace, "w"), env=traced)
     while True:
         try:
@@ -141,7 +144,7 @@ try:
         round_trips.append(time.perf_counter() - started)
     print("\"state\" round trip (median of 200):  %.2f ms" % (statistics.median(round_trips) * 1000))
 
-    ask(port, "wait status products 30")
+    ask(port, "wait status products 30", 40)
     for line in ["shot warm-up", "open Corvale One", "enlarge 1", "key escape", "key escape"]:
         ask(port, line)
     time.sleep(3)  # let every requested picture arrive and decode

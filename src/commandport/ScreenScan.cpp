@@ -11,15 +11,14 @@ bool isDialog (const juce::Component& component)
 }
 
 ScreenScan::ScreenScan (juce::Component& hubComponent)
-    : hub (hubComponent)
+    : hub (hubComponent), dialogs (findDialogs (hubComponent))
 {
-    findDialogs();
     gather (hub, hub, true);
     for (auto* dialog : dialogs)
         gather (*dialog, *dialog, false);
 }
 
-juce::StringArray ScreenScan::getDialogTitles() const
+juce::StringArray ScreenScan::titlesOf (const juce::Array<juce::Component*>& dialogs)
 {
     juce::StringArray titles;
     for (auto* dialog : dialogs)
@@ -44,12 +43,17 @@ bool ScreenScan::isOnScreen (const juce::Component& component, const juce::Compo
     return false;
 }
 
-void ScreenScan::findDialogs()
+juce::Array<juce::Component*> ScreenScan::findDialogs (juce::Component& hub)
 {
-    // Alert windows usually sit on the desktop of their own; one given a parent lives inside the controller.
+    juce::Array<juce::Component*> dialogs;
+
+    // Alert windows usually sit on the desktop of their own; one given a parent lives inside
+    // the controller. Nothing inside a hidden component is on screen.
     std::function<void (juce::Component&)> findInside = [&] (juce::Component& component) {
         for (auto* child : component.getChildren())
         {
+            if (! child->isVisible())
+                continue;
             if (isDialog (*child))
             {
                 if (isOnScreen (*child, hub))
@@ -67,12 +71,15 @@ void ScreenScan::findDialogs()
     for (int index = 0; index < desktop.getNumComponents(); ++index)
         if (auto* component = desktop.getComponent (index); component != nullptr && isDialog (*component) && component->isShowing())
             dialogs.addIfNotAlreadyThere (component);
+    return dialogs;
 }
 
 void ScreenScan::gather (juce::Component& component, const juce::Component& top, bool wantsFields)
 {
     if (&component != &top && isDialog (component))
         return;  // listed with the dialogs, after the controller
+    if (! component.isVisible() && &component != &top)
+        return;  // nothing inside a hidden component is on screen (hidden cards, for one)
 
     if (auto* button = dynamic_cast<juce::Button*> (&component); button != nullptr && isOnScreen (*button, hub))
     {

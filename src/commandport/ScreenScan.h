@@ -23,9 +23,15 @@ public:
     const std::vector<ScreenListing::Field>& getFields() const noexcept { return fields; }
     juce::TextEditor* getFieldComponent (int index) const { return fieldComponents[index]; }
 
-    /** The open dialogs, the first one first, and their titles. */
+    /** The open dialogs, the first one first. */
     const juce::Array<juce::Component*>& getDialogs() const noexcept { return dialogs; }
-    juce::StringArray getDialogTitles() const;
+
+    /** The open dialogs over `hub` (inside it or on the desktop), found without looking at
+        any button: what the state report needs. */
+    static juce::Array<juce::Component*> findDialogs (juce::Component& hub);
+
+    /** Their titles. */
+    static juce::StringArray titlesOf (const juce::Array<juce::Component*>& dialogs);
 
     /** Visible all the way up to a window on screen. A controller that is not in a window
         (as in tests) counts as the screen itself. */
@@ -39,7 +45,6 @@ private:
     juce::Array<juce::TextEditor*> fieldComponents;
     juce::Array<juce::Component*> dialogs;
 
-    void findDialogs();
     void gather (juce::Component& component, const juce::Component& top, bool wantsFields);
     juce::String contextOf (const juce::Component& button) const;
     static bool isVisibleWithin (const juce::Component& component);

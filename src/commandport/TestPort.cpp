@@ -198,8 +198,7 @@ const TestPort::Command* TestPort::find (const juce::String& word)
 juce::String TestPort::report()
 {
     auto& hub = host.getHubComponent();
-    const ScreenScan scan (hub);
-    return StateReport::format (host.getHubState(), scan.getDialogTitles(), hub.getWidth(), hub.getHeight());
+    return StateReport::format (host.getHubState(), ScreenScan::titlesOf (ScreenScan::findDialogs (hub)), hub.getWidth(), hub.getHeight());
 }
 
 juce::String TestPort::list()
