@@ -1,6 +1,6 @@
 #include "app/HubLookAndFeel.h"
 
-#include "views/look/DisplayFont.h"
+#include "views/look/Typefaces.h"
 #include "views/look/Fonts.h"
 #include "views/look/Palette.h"
 

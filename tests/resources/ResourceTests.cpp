@@ -1,5 +1,5 @@
 #include "resources/HubResources.h"
-#include "views/look/DisplayFont.h"
+#include "views/look/Typefaces.h"
 #include "views/look/Fonts.h"
 #include "views/look/Icons.h"
 

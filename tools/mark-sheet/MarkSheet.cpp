@@ -8,7 +8,7 @@
 // given. Needs no display.
 
 #include "resources/HubResources.h"
-#include "views/look/DisplayFont.h"
+#include "views/look/Typefaces.h"
 #include "views/look/Icons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,17 +1,13 @@
 #include "views/look/Fonts.h"
 
-#include "views/look/DisplayFont.h"
+#include "views/look/Typefaces.h"
 #include "views/look/Palette.h"
 
 namespace Fonts
 {
 const juce::String& uiTypefaceName()
 {
-    static const juce::String name = [] {
-        const auto installed = juce::Font::findAllTypefaceNames();
-        return installed.contains ("Segoe UI") ? juce::String ("Segoe UI") : juce::String ("Inter");
-    }();
-    return name;
+    return interfaceTypefaceName();
 }
 
 juce::Font uiFont (float size, int style, float kerning)

@@ -11,8 +11,8 @@ enum Style
     bold = 1
 };
 
-/** The interface face: "Segoe UI" where installed, otherwise Inter (chosen once, so
-    screenshots stay the same from machine to machine). Height max(10, size × 1.08). */
+/** The interface face: "Segoe UI" where installed, otherwise Inter, which the program
+    carries (so screenshots stay the same from machine to machine). Height max(10, size × 1.08). */
 juce::Font uiFont (float size, int style = plain, float kerning = 0.0f);
 
 /** The embedded display face (Michroma). Height max(10, size). Characters it lacks come
