@@ -10,10 +10,16 @@ namespace SystemFonts
 {
 juce::File folderOf (const juce::String& family)
 {
+    // A configuration of its own, freed after: fontconfig's shared default one is never
+    // freed whole, which the leak checker reports.
+    auto* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
+        return {};
+
     auto* pattern = FcPatternCreate();
     auto* objects = FcObjectSetBuild (FC_FAMILY, FC_FILE, nullptr);
     FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> (family.toRawUTF8()));
-    auto* found = FcFontList (nullptr, pattern, objects);
+    auto* found = FcFontList (config, pattern, objects);
 
     juce::File folder;
     for (int i = 0; found != nullptr && i < found->nfont && folder == juce::File(); ++i)
@@ -30,6 +36,7 @@ juce::File folderOf (const juce::String& family)
         FcFontSetDestroy (found);
     FcObjectSetDestroy (objects);
     FcPatternDestroy (pattern);
+    FcConfigDestroy (config);
     return folder;
 }
 
