@@ -35,12 +35,14 @@ namespace
                 out = juce::var (built);
                 for (const auto [key, value] : object)
                 {
-                    if (key.empty())
+                    // A name that begins with an escaped zero is as empty as one without letters.
+                    const auto name = textOf (key);
+                    if (name.isEmpty())
                         return "A member without a name";
                     juce::var member;
                     if (auto error = build (value, depth + 1, member); error.isNotEmpty())
                         return error;
-                    built->setProperty (juce::Identifier (textOf (key)), std::move (member));
+                    built->setProperty (juce::Identifier (name), std::move (member));
                 }
                 return {};
             }

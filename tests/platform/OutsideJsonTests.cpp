@@ -56,6 +56,7 @@ TEST (OutsideJson, AnythingButWellFormedStandardJsonIsUnreadable)
         R"(42)",
         R"(["\ud800"])",                      // a lone surrogate
         R"({"": "a member without a name"})",
+        R"({"\u0000x": "a name the framework reads as empty"})",
         "[\"caf\xe9\"]"s,                     // not UTF-8
         "[1]\xcb"s,
         "[\"half a letter \xcb\"]"s,
