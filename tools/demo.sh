@@ -132,7 +132,10 @@ if [[ $headless -eq 1 ]]; then
     # program, starts the new one (on the same command port) and quits the old one.
     python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"{\"version\": \"0.6.10\"}", headers={"Content-Type": "application/json"}), timeout=120)' \
         "$base/control/hub-release"
-    say "click Refresh @ header" "wait status products 30" >/dev/null; sleep 0.3; say "shot hub-update-offer"
+    say "click Refresh @ header" "wait status products 30" >/dev/null
+    # The offer shows once the Studio's "Opening Studio..." notice has had its time.
+    for _ in $(seq 100); do say list | grep -q "Update the Hub" && break; sleep 0.2; done
+    say "shot hub-update-offer"
     say "click Update the Hub" >/dev/null
     for _ in $(seq 100); do kill -0 "$hub" 2>/dev/null || break; sleep 0.2; done
     for _ in $(seq 150); do say state >/dev/null 2>&1 && break; sleep 0.2; done

@@ -40,6 +40,30 @@ juce::File folderOf (const juce::String& family)
     return folder;
 }
 
+juce::File folderOfDefault (const juce::String& genericName)
+{
+    auto* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
+        return {};
+
+    auto* pattern = FcNameParse (reinterpret_cast<const FcChar8*> (genericName.toRawUTF8()));
+    FcConfigSubstitute (config, pattern, FcMatchPattern);
+    FcDefaultSubstitute (pattern);
+    FcResult result {};
+    auto* matched = FcFontMatch (config, pattern, &result);
+
+    juce::File folder;
+    FcChar8* file = nullptr;
+    if (matched != nullptr && FcPatternGetString (matched, FC_FILE, 0, &file) == FcResultMatch)
+        folder = juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (file))).getParentDirectory();
+
+    if (matched != nullptr)
+        FcPatternDestroy (matched);
+    FcPatternDestroy (pattern);
+    FcConfigDestroy (config);
+    return folder;
+}
+
 void makeFacesWithListLimitedTo (const juce::Array<juce::File>& folders, const std::function<void()>& makeFaces)
 {
     // The framework takes its folders from this variable when it is set, instead of from

@@ -11,6 +11,10 @@ namespace SystemFonts
     knows it; a default File when none is installed. */
 juce::File folderOf (const juce::String& family);
 
+/** The folder of the face fontconfig chooses for a generic name ("sans-serif", "monospace");
+    a default File when it chooses none. */
+juce::File folderOfDefault (const juce::String& genericName);
+
 /** Runs `makeFaces` while the framework's list of faces, which it builds once, at its
     first typeface, by opening every font file of the folders it looks in, looks only in
     `folders` (none at all when empty). The faces the program carries join that list as

@@ -27,10 +27,13 @@ const Faces& faces()
     // A function-local static is made once, thread-safely.
     static const Faces made = [] {
         Faces result;
+        // The framework also wants a sans-serif and a monospaced face of the system's to
+        // stand for its generic names (it stops at an assertion without them).
         const auto segoe = SystemFonts::folderOf ("Segoe UI");
         juce::Array<juce::File> folders;
-        if (segoe != juce::File())
-            folders.add (segoe);
+        for (const auto& folder : { segoe, SystemFonts::folderOfDefault ("sans-serif"), SystemFonts::folderOfDefault ("monospace") })
+            if (folder != juce::File())
+                folders.addIfNotAlreadyThere (folder);
 
         SystemFonts::makeFacesWithListLimitedTo (folders, [&result, &segoe] {
             result.display = embedded (displayFontFile);
