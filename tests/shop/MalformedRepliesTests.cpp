@@ -202,7 +202,7 @@ TEST (ShopMalformedReplies, BytesThatAreNotUtf8AndNumbersBeyondRangeAreReadSafel
     const auto response = Shop::Replies::received (503, juce::MemoryBlock (body.data(), body.size()));
     EXPECT_EQ (response.errorText ("fallback"), juce::String::fromUTF8 ("Closed \xef\xbf\xbd"));
 
-    // An exponent the framework's parser overflows on: the reply is not read at all.
+    // A number beyond any double: the reply is not read at all.
     const std::string link = R"({"token": "t", "balance": 1e9999999999})";
     juce::String token;
     Shop::Credits credits;
