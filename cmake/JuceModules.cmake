@@ -64,3 +64,23 @@ endforeach()
 target_compile_options(juce_static PRIVATE -w)
 
 target_link_libraries(juce_static PUBLIC PkgConfig::JUCE_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+
+# The audio modules, for the demo's real VST3 plugins and the stand-in Studio that hosts
+# them; built only for those. The same settings as juce_static, with VST3 hosting on. No
+# plugin wrapper's settings are here: each plugin compiles the VST3 wrapper with its own.
+add_library(juce_audio_static STATIC EXCLUDE_FROM_ALL
+    ${m}/juce_gui_extra/juce_gui_extra.cpp
+    ${m}/juce_audio_basics/juce_audio_basics.cpp
+    ${m}/juce_audio_processors/juce_audio_processors.cpp)
+target_link_libraries(juce_audio_static PUBLIC juce_static)
+target_include_directories(juce_audio_static SYSTEM PUBLIC "${m}/juce_audio_processors/format_types/VST3_SDK")
+target_compile_definitions(juce_audio_static PUBLIC
+    JUCE_MODULE_AVAILABLE_juce_gui_extra=1
+    JUCE_MODULE_AVAILABLE_juce_audio_basics=1
+    JUCE_MODULE_AVAILABLE_juce_audio_processors=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0)
+set_target_properties(juce_audio_static PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_compile_options(juce_audio_static PRIVATE -w)
+

@@ -122,6 +122,12 @@ if [[ $headless -eq 1 ]]; then
     say "shot install-question"
     say "click Install @ dialog" >/dev/null; sleep 0.4; say "shot installing"
     say "wait idle 120" >/dev/null; say "shot installed"
+    # Corvale One and Vey Delay are real VST3 plugins: the stand-in Studio, a plugin host,
+    # loads what the Hub placed (the other demo plugins are stand-ins a host can't load).
+    echo "What a plugin host loads from $run/VST3:"
+    "$build/bin/elvarin-studio" --scan-only --plugin-folder "$run/VST3" --out "$run/studio-scan" 2>/dev/null \
+        | sed -n 's/^loaded: /  loaded: /p'
+    echo "  (and $(grep -c '"reason"' "$run/studio-scan/plugins.json") stand-ins it couldn't load; see $run/studio-scan/plugins.json)"
     say "click Install Studio @ studio" >/dev/null
     say "wait installed studio 120" >/dev/null
     say "click Open Studio @ studio" >/dev/null; sleep 1; say "shot studio-opening"

@@ -4,10 +4,12 @@
 #include "e2e/HubSession.h"
 #include "install/InstalledRecord.h"
 #include "install/JobFile.h"
+#include "install/ZipUnpack.h"
 #include "platform/FileModes.h"
 #include "support/Commands.h"
 #include "support/FolderSnapshot.h"
 #include "support/SpawnedProcess.h"
+#include "support/StudioHost.h"
 #include "support/TempFolder.h"
 #include "support/UnpackedBundle.h"
 
@@ -283,4 +285,22 @@ TEST_F (ApplyChild, AFolderSwappedForALinkDuringTheCopyNeverLetsItReadOutside)
 
     std::cout << "race runs: " << filesCopied << " files copied in 10 runs (" << runsThatFinished
               << " finished, the others refused a changed tree), nothing from outside the temp folder" << std::endl;
+}
+
+TEST_F (ApplyChild, ARealPluginItPlacesLoadsInAHost)
+{
+    // The real Corvale One package, unpacked by the Hub's own unpacker as the worker does.
+    const auto package = MakerServerProcess::demoSiteFolder().getChildFile ("hub/packages/corvale-one-1.4.2.zip");
+    const auto unpacked = tempFolder.getChildFile ("corvale-one/unpacked");
+    ASSERT_TRUE (unpacked.createDirectory());
+    ASSERT_EQ (unpackZip (package, unpacked), "");
+
+    const auto jobFile = writeJob (jobFileInTemp(), unpacked.getChildFile ("Corvale One.vst3"));
+    ASSERT_EQ (runApply (jobFile), 0) << lastOutput;
+    EXPECT_EQ (resultOf (jobFile), "");
+
+    const auto host = HostScan::of ({ vst3Folder });
+    EXPECT_EQ (host.versions, (std::map<juce::String, juce::String> { { "Corvale One", "1.4.2" } })) << host.output;
+    EXPECT_TRUE (host.failures.empty()) << host.output;
+    EXPECT_EQ (InstalledRecord::load (root / "installed.json").getProperty ("corvale-one", {}).getProperty ("version", {}).toString(), "1.4.2");
 }

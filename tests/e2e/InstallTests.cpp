@@ -1,9 +1,13 @@
 // Installing and removing for real, in the test folders, through the command port.
 
 #include "e2e/HubSession.h"
+#include "local/InstalledScan.h"
 #include "support/JsonObject.h"
+#include "support/StudioHost.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 TEST (EndToEndInstall, OneFreePluginArrivesAndLeavesAgain)
 {
@@ -47,11 +51,17 @@ juce::var installedRecord (const HubSession& session, const juce::String& produc
     return juce::JSON::parse (session.testFolder().getChildFile ("installed.json")).getProperty (productId, {});
 }
 
-/** The bundle's own version, from its moduleinfo.json. */
+/** The bundle's own version, from its moduleinfo.json (which the VST3 SDK writes with
+    trailing commas, so it is read as the Hub reads it). */
 juce::String bundleVersion (const HubSession& session, const juce::String& bundle)
 {
-    const auto moduleInfo = session.testFolder().getChildFile ("VST3").getChildFile (bundle).getChildFile ("Contents/Resources/moduleinfo.json");
-    return juce::JSON::parse (moduleInfo).getProperty ("Version", {}).toString();
+    return readBundleVersion (session.testFolder().getChildFile ("VST3").getChildFile (bundle));
+}
+
+/** What the stand-in Studio, as a plugin host, loads from the test folder's plugin folder. */
+HostScan hostScan (const HubSession& session)
+{
+    return HostScan::of ({ session.testFolder().getChildFile ("VST3") });
 }
 
 /** A bundle as an earlier release left it: a module info with its version and a library. */
@@ -98,6 +108,12 @@ TEST (EndToEndInstall, FreePluginsArriveTogetherAndUpdateTogether)
         EXPECT_NE (bundleVersion (session, bundle), "") << bundle;
         EXPECT_EQ (installedRecord (session, id).getProperty ("bundle", {}).toString(), bundle) << id;
     }
+
+    // A host loads the two real plugins the Hub placed, in the versions the Hub reports; the
+    // demo's other plugins are stand-ins without a library a host could load.
+    auto host = hostScan (session);
+    EXPECT_EQ (host.versions, (std::map<juce::String, juce::String> { { "Corvale One", "1.4.2" }, { "Vey Delay", "1.0.0" } })) << host.output;
+    EXPECT_EQ (host.failures.size(), 4u) << host.output;
     EXPECT_FALSE (session.testFolder().getChildFile ("VST3/Sable Strings.vst3").exists());
     EXPECT_FALSE (session.testFolder().getChildFile ("temp").exists());
 
@@ -130,11 +146,23 @@ TEST (EndToEndInstall, FreePluginsArriveTogetherAndUpdateTogether)
     EXPECT_EQ (bundleVersion (session, "Vey Delay.vst3"), "1.0.1");
     EXPECT_EQ (installedRecord (session, "vey-delay").getProperty ("version", {}).toString(), "1.0.1");
     EXPECT_EQ (bundleVersion (session, "Penthal Hall.vst3"), "2.4.1") << "what had no update stays as it was";
+    host = hostScan (session);
+    EXPECT_EQ (host.versions, (std::map<juce::String, juce::String> { { "Corvale One", "1.5.0" }, { "Vey Delay", "1.0.1" } })) << host.output;
 
     const auto afterwards = session.command ("list");
     EXPECT_TRUE (afterwards.contains ("[Up to date] (disabled)")) << afterwards;
     EXPECT_TRUE (afterwards.contains ("[Updates  0]")) << afterwards;
     EXPECT_FALSE (session.testFolder().getChildFile ("temp").exists());
+
+    // A removed plugin is gone from the host's list.
+    reply = session.command ("click Remove @ vey-delay");
+    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
+    ASSERT_TRUE (session.waitForDialog().startsWith ("Remove Vey Delay?")) << session.report();
+    ASSERT_TRUE (session.command ("click Remove @ dialog").startsWith ("clicked")) << session.report();
+    reply = session.command ("wait status Removed 60");
+    ASSERT_TRUE (reply.contains ("status: Removed Vey Delay")) << reply;
+    host = hostScan (session);
+    EXPECT_EQ (host.versions, (std::map<juce::String, juce::String> { { "Corvale One", "1.5.0" } })) << host.output;
 }
 
 TEST (EndToEndInstall, AnUpdateUnderANewNameTakesTheOldBundleAway)

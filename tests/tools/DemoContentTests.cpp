@@ -1,4 +1,6 @@
+#include "platform/FileModes.h"
 #include "support/MakerServerProcess.h"
+#include "support/StudioHost.h"
 #include "tools/ChildProgram.h"
 #include "tools/PackageChecks.h"
 #include "support/TempFolder.h"
@@ -8,6 +10,9 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <sys/stat.h>
+
+#include <cstring>
+#include <map>
 
 namespace
 {
@@ -269,4 +274,40 @@ TEST (DemoContent, LargeCatalogHasTheRequestedProductsAndSignature)
     {
         EXPECT_TRUE (signatures.verifies (bytes, folder.getChildFile ("catalog.json.sig").loadFileAsString()));
     }
+}
+
+TEST (DemoContent, TwoProductsCarryRealPluginsThatAHostLoadsInEveryVersion)
+{
+    // The catalog's versions and the newer ones the maker server publishes on request.
+    const auto site = MakerServerProcess::demoSiteFolder();
+    struct Case
+    {
+        const char* package;
+        const char* name;
+        const char* version;
+    };
+    TempFolder unpacked;
+    for (const auto& c : { Case { "hub/packages/corvale-one-1.4.2.zip", "Corvale One", "1.4.2" },
+                           Case { "releases/corvale-one-1.5.0.zip", "Corvale One", "1.5.0" },
+                           Case { "hub/packages/vey-delay-1.0.0.zip", "Vey Delay", "1.0.0" },
+                           Case { "releases/vey-delay-1.0.1.zip", "Vey Delay", "1.0.1" } })
+    {
+        const auto bundle = juce::String (c.name) + ".vst3";
+        juce::ZipFile zip (site.getChildFile (c.package));
+        EXPECT_EQ (PackageChecks::bundleVersion (zip, bundle), c.version) << c.package;
+        const auto library = PackageChecks::readEntry (zip, bundle + "/Contents/x86_64-linux/" + c.name + ".so");
+        EXPECT_TRUE (library.getSize() > 4 && std::memcmp (library.getData(), "\x7f" "ELF", 4) == 0) << c.package << ": a real library";
+
+        // Each version in a folder of its own, as one computer would have it.
+        const auto folder = unpacked / juce::String (c.version);
+        ASSERT_TRUE (zip.uncompressTo (folder).wasOk());
+        FileModes::setMode (folder.getChildFile (bundle + "/Contents/x86_64-linux/" + c.name + ".so"), 0755);
+        const auto scan = HostScan::of ({ folder });
+        EXPECT_EQ (scan.versions, (std::map<juce::String, juce::String> { { c.name, c.version } })) << scan.output;
+        EXPECT_TRUE (scan.failures.empty()) << scan.output;
+    }
+
+    // A stand-in's package holds no library a host can load.
+    juce::ZipFile standIn (site.getChildFile ("hub/packages/penthal-hall-2.4.1.zip"));
+    EXPECT_FALSE (PackageChecks::readEntry (standIn, "Penthal Hall.vst3/Contents/x86_64-linux/Penthal Hall.so").toString().startsWith ("\x7f" "ELF"));
 }

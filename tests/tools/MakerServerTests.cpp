@@ -269,6 +269,14 @@ TEST_F (MakerServerTest, PublishMovesTheVersionAndResigns)
         }
     }
 
+    // A version the demo content built as a real plugin is published as that package.
+    ASSERT_TRUE (server.control ("publish", object ({ { "id", "vey-delay" }, { "version", "1.0.1" } })));
+    juce::MemoryBlock release;
+    ASSERT_TRUE (site.get().getChildFile ("releases/vey-delay-1.0.1.zip").loadFileAsData (release));
+    const auto published = linuxPackage (findProduct (httpGet (server.catalogUrl()).body, "vey-delay"));
+    EXPECT_EQ (published.getProperty ("sha256", {}).toString(), PackageChecks::sha256 (release));
+    EXPECT_EQ (toMemory (httpGet (server.baseUrl() + "/hub/packages/vey-delay-1.0.1.zip").body), release);
+
     // A free plugin's new package is there for anyone; a sold one's is not.
     EXPECT_EQ (httpGet (server.baseUrl() + "/hub/packages/corvale-one-2.5.0.zip").status, 200);
     EXPECT_EQ (httpGet (server.baseUrl() + "/shop-sim/packages/sable-keys-2.5.0.zip").status, 401);

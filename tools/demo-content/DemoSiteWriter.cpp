@@ -2,6 +2,8 @@
 
 #include "DemoFiles.h"
 
+#include <algorithm>
+
 namespace
 {
 juce::String copyPackage (const juce::File& from, const juce::File& to)
@@ -46,6 +48,37 @@ juce::String writeShopPackages (const DemoProduct& product, const PackageRecipe&
     files.shopPackage = { "shop:/packages/{edition}.zip", {}, 0 };
     return {};
 }
+
+/** The packages of real plugins at versions the catalog doesn't list yet, for the maker
+    server to publish: releases/<id>-<version>.zip in the site. */
+juce::String writeReleases (const DemoSiteOptions& options, const std::vector<DemoProduct>& products)
+{
+    const auto folder = options.siteFolder.getChildFile ("releases");
+    folder.deleteRecursively();
+    for (const auto& [key, bundle] : options.realBundles)
+    {
+        const auto product = std::find_if (products.begin(), products.end(), [&key = key] (const DemoProduct& candidate) {
+            return key.startsWith (candidate.id + "-");
+        });
+        if (product == products.end())
+            return "No demo product for the plugin " + key;
+
+        const auto version = key.substring (product->id.length() + 1);
+        if (version == product->version)
+            continue;
+
+        auto recipe = DemoFiles::packageRecipeFor (*product);
+        recipe.version = version;
+        recipe.realBundle = bundle;
+        const auto package = buildPackage (recipe);
+        if (package.error.isNotEmpty())
+            return package.error;
+        const auto file = folder.getChildFile (packageFileName (product->id, version));
+        if (! folder.createDirectory() || ! file.replaceWithData (package.zip.getData(), package.zip.getSize()))
+            return "Couldn't write " + file.getFullPathName();
+    }
+    return {};
+}
 }
 
 juce::String writeDemoSite (const DemoSiteOptions& options)
@@ -71,6 +104,8 @@ juce::String writeDemoSite (const DemoSiteOptions& options)
             return error;
 
         auto recipe = DemoFiles::packageRecipeFor (product);
+        if (const auto real = options.realBundles.find (product.id + "-" + product.version); real != options.realBundles.end())
+            recipe.realBundle = real->second;
         if (product.isApp() && ! options.studioProgram.loadFileAsData (recipe.linuxProgram))
             return "Couldn't read the Studio program " + options.studioProgram.getFullPathName();
 
@@ -88,6 +123,9 @@ juce::String writeDemoSite (const DemoSiteOptions& options)
         if (error.isNotEmpty())
             return error;
     }
+
+    if (auto error = writeReleases (options, products); error.isNotEmpty())
+        return error;
 
     const auto signingKey = options.signingKey.existsAsFile() ? options.signingKey : juce::File();
     if (auto error = DemoFiles::writeCatalog (makeCatalogJson (products, files, false), webFolder, signingKey); error.isNotEmpty())

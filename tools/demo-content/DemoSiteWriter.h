@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 /** Where the demo content goes and what it is made from. */
 struct DemoSiteOptions
 {
@@ -9,6 +11,11 @@ struct DemoSiteOptions
     juce::File developerFolder;  // the unsigned developer copy, with its own pictures and packages
     juce::File signingKey;       // a PEM private key; a non-existent file leaves the web catalog unsigned
     juce::File studioProgram;    // the stand-in Studio, carried by the Studio's package
+
+    /** Real plugin bundles by "<id>-<version>": the package of a product at that version
+        carries it; one for another version is written to the site's releases/ folder as
+        "<id>-<version>.zip", for the maker server to publish when asked. */
+    std::map<juce::String, juce::File> realBundles;
 };
 
 /** Writes the demo catalog and its pictures into both folders, and the packages: every

@@ -2,6 +2,7 @@
 // made-up catalog for benchmarks.
 //
 //   vorn-demo-content --site DIR --developer DIR --studio-program FILE [--key PEM]
+//                     [--real-bundle ID-VERSION=BUNDLE]...
 //   vorn-demo-content --products N --out DIR [--key PEM]
 
 #include "DemoSiteWriter.h"
@@ -69,6 +70,14 @@ int main (int argc, char* argv[])
     options.developerFolder = fileOption (arguments, "--developer");
     options.studioProgram = fileOption (arguments, "--studio-program");
     options.signingKey = key;
+    for (int i = 0; i + 1 < arguments.size(); ++i)
+    {
+        // --real-bundle <id>-<version>=<bundle folder>
+        if (arguments[i] != "--real-bundle")
+            continue;
+        const auto word = arguments[i + 1];
+        options.realBundles[word.upToFirstOccurrenceOf ("=", false, false)] = juce::File (word.fromFirstOccurrenceOf ("=", false, false));
+    }
 
     if (options.siteFolder == juce::File() || options.developerFolder == juce::File() || options.studioProgram == juce::File())
         return fail ("usage: --site DIR --developer DIR --studio-program FILE [--key PEM], or --products N --out DIR [--key PEM]");

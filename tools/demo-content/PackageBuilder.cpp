@@ -4,6 +4,7 @@
 #include "Sha256.h"
 #include "ZipUnixModes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -104,8 +105,29 @@ struct Entry
     int mode;
 };
 
+/** Every file of a built bundle, in path order, under the bundle's name; the library is
+    stored as a program (0755), the rest as plain files. */
+std::vector<Entry> realBundleEntries (const PackageRecipe& recipe)
+{
+    auto files = recipe.realBundle.findChildFiles (juce::File::findFiles, true);
+    std::sort (files.begin(), files.end(), [] (const auto& a, const auto& b) { return a.getFullPathName() < b.getFullPathName(); });
+
+    std::vector<Entry> entries;
+    for (const auto& file : files)
+    {
+        Entry entry { recipe.bundle + "/" + file.getRelativePathFrom (recipe.realBundle), {}, file.hasFileExtension ("so") ? 0755 : 0644 };
+        if (! file.loadFileAsData (entry.data))
+            return {};
+        entries.push_back (std::move (entry));
+    }
+    return entries;
+}
+
 std::vector<Entry> entriesFor (const PackageRecipe& recipe)
 {
+    if (recipe.realBundle != juce::File())
+        return realBundleEntries (recipe);
+
     if (recipe.isApp())
     {
         const auto folder = recipe.appFolder + "/";
@@ -145,6 +167,11 @@ BuiltPackage buildPackage (const PackageRecipe& recipe)
     }
 
     const auto entries = entriesFor (recipe);
+    if (entries.empty())
+    {
+        result.error = "Couldn't read the bundle " + recipe.realBundle.getFullPathName();
+        return result;
+    }
     juce::ZipFile::Builder builder;
     for (const auto& entry : entries)
         builder.addEntry (new juce::MemoryInputStream (entry.data, false), compressionLevel, entry.path, entryTime());

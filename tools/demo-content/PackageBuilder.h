@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 /** What goes into one product's package zip. A plugin package holds its VST3 bundle folder
-    at the top; an application package holds the application's folder with the program
+    at the top (a stand-in, or a real one built from source); an application package holds the application's folder with the program
     directly inside it (and, for an application sold in editions, a file naming the edition,
     so that one can tell which edition was installed). */
 struct PackageRecipe
@@ -19,6 +19,7 @@ struct PackageRecipe
     juce::MemoryBlock linuxProgram;  // applications: the Linux program's bytes
     juce::String edition;            // applications: written into the app folder as edition.txt; empty: no such file
     int pluginBinarySize = 0;        // the plugin's placeholder library in bytes; 0 picks a size from the id
+    juce::File realBundle;           // plugins: a built VST3 bundle to carry instead of the stand-in one
 
     bool isApp() const noexcept { return appFolder.isNotEmpty(); }
 };

@@ -325,7 +325,8 @@ void MakerServer::publish (const juce::String& productId, const juce::String& ve
         return replyError (response, 404, "No product " + productId + " in the catalog");
 
     const auto hubFolder = options.root.getChildFile (juce::String (catalogPath).substring (1)).getParentDirectory();
-    const auto published = publishPackage (product, version, hubFolder, options.root.getChildFile (shopFolder));
+    const auto published = publishPackage (product, version, hubFolder, options.root.getChildFile (shopFolder),
+                                           options.root.getChildFile ("releases"));
     if (published.error.isNotEmpty())
         return replyError (response, 500, published.error);
     if (auto error = catalog.updateProduct (productId, version, published.record); error.isNotEmpty())

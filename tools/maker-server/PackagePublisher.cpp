@@ -1,6 +1,7 @@
 #include "PackagePublisher.h"
 
 #include "PackageBuilder.h"
+#include "Sha256.h"
 #include "ShopPackages.h"
 
 namespace
@@ -78,7 +79,7 @@ bool isSafeFileNamePart (const juce::String& text)
 }
 
 PublishedPackage publishPackage (const juce::var& product, const juce::String& version, const juce::File& hubFolder,
-                                 const juce::File& shopFolder)
+                                 const juce::File& shopFolder, const juce::File& releasesFolder)
 {
     PublishedPackage result;
     const auto app = product.getProperty ("app", {});
@@ -128,14 +129,22 @@ PublishedPackage publishPackage (const juce::var& product, const juce::String& v
         return result;
     }
 
-    const auto package = buildPackage (recipe);
+    const auto fileName = packageFileName (recipe.productId, version);
+    const auto release = releasesFolder != juce::File() ? releasesFolder.getChildFile (fileName) : juce::File();
+    auto package = release.existsAsFile() ? BuiltPackage {} : buildPackage (recipe);
+    if (release.existsAsFile())
+    {
+        if (release.loadFileAsData (package.zip))
+            package.sha256 = sha256Hex (package.zip);
+        else
+            package.error = "Couldn't read " + release.getFullPathName();
+    }
     if (package.error.isNotEmpty())
     {
         result.error = package.error;
         return result;
     }
 
-    const auto fileName = packageFileName (recipe.productId, version);
     const auto isSold = currentReference.startsWith ("shop:");
     result.record.url = isSold ? "shop:/packages/" + fileName : "packages/" + fileName;
     result.error = store (package, isSold ? shopFolder.getChildFile ("packages/" + fileName) : hubFolder.getChildFile (result.record.url));

@@ -1,8 +1,11 @@
 // elvarin-studio: the stand-in Studio. The Studio package carries it, so the Hub can really
 // install, start, find and bring forward a Studio window, and tests can see what it was
-// started with (written to <--out>/launch.json).
+// started with (written to <--out>/launch.json). It is a plugin host too: it loads every
+// VST3 plugin in the folders hosts look in and writes what it found to <--out>/plugins.json;
+// with --scan-only it does only that, without a window, and exits.
 
 #include "LaunchRecord.h"
+#include "PluginScan.h"
 #include "StubComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +17,9 @@
 namespace
 {
 volatile std::sig_atomic_t terminationRequested = 0;
+
+// How this process was started; set in main before anything else runs.
+LaunchRecord launch;
 
 void requestTermination (int) { terminationRequested = 1; }
 
@@ -56,6 +62,11 @@ public:
         }
 
         window = std::make_unique<StudioWindow> (getCommandLineParameterArray());
+
+        // A host looks for its plugins as it opens.
+        if (const auto error = PluginScan::writeTo (PluginScan::scan (PluginScan::foldersFor (launch.arguments)), launch.outFolder);
+            error.isNotEmpty())
+            std::cerr << "elvarin-studio: " << error << std::endl;
         // A signal handler may only set a flag; the message thread acts on it.
         startTimer (100);
     }
@@ -73,14 +84,37 @@ private:
 };
 
 juce::JUCEApplicationBase* createStudioStub() { return new StudioStubApplication(); }
+
+/** --scan-only: the plugin scan alone, without a window (and so without a display). */
+int scanOnly()
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    const auto result = PluginScan::scan (PluginScan::foldersFor (launch.arguments));
+    for (const auto& plugin : result.plugins)
+        std::cout << "loaded: " << plugin.name << " " << plugin.version << " (" << plugin.vendor << ") from "
+                  << plugin.bundle.getFullPathName() << std::endl;
+    for (const auto& failure : result.failures)
+        std::cout << "didn't load: " << failure.bundle.getFullPathName() << ": " << failure.reason << std::endl;
+
+    if (const auto error = PluginScan::writeTo (result, launch.outFolder); error.isNotEmpty())
+    {
+        std::cerr << "elvarin-studio: " << error << std::endl;
+        return 1;
+    }
+    return 0;
+}
 }
 
 int main (int argc, char* argv[])
 {
     // The record is written before any window exists, so tests see the launch even when
     // no display is available.
-    if (const auto error = LaunchRecord::fromCommandLine (argc, argv).writeToOutFolder(); error.isNotEmpty())
+    launch = LaunchRecord::fromCommandLine (argc, argv);
+    if (const auto error = launch.writeToOutFolder(); error.isNotEmpty())
         std::cerr << "elvarin-studio: " << error << std::endl;
+
+    if (launch.arguments.contains ("--scan-only"))
+        return scanOnly();
 
     // Without a display JUCE can't make a window at all; say so instead of failing inside it.
     if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
