@@ -153,7 +153,7 @@ int runSteps (std::map<juce::String, juce::String> options)
     const auto source = Catalog::resolveReference (prepared.catalog.source, product.localPackage().url);
 
     auto started = Clock::now();
-    if (fetchPackage ({ source, packageFile, {}, product.localPackage().size, {} }) != FetchOutcome::fetched)
+    if (fetchPackage ({ source, packageFile, {}, product.localPackage().size, {} }).outcome != FetchOutcome::fetched)
         return fail ("fetch failed");
     const auto fetchSeconds = secondsSince (started);
 

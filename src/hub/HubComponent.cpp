@@ -125,6 +125,7 @@ void HubComponent::wireViews()
     notices.onOpenCheckout = [this] { purchaseFlow.openCheckout(); };
     notices.onCancelPurchase = [this] { purchaseFlow.cancel(); };
     notices.onUpdateHub = [this] { hubUpdateFlow.updateHub(); };
+    notices.onCancelJob = [this] { installFlow.cancel(); };
     // The new Hub is already starting.
     hubUpdateFlow.onQuit = [] { juce::JUCEApplicationBase::quit(); };
 

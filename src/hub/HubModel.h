@@ -72,10 +72,13 @@ public:
         bool isWorking = false;
         int productIndex = -1;   // the catalog product being worked on; -1 for none
         double progress = -1.0;  // 0 to 1, or negative when there is none to show
+        juce::String summary;    // the whole job's progress while it downloads, for the notice bar
+        bool canCancel = false;  // the job downloads or unpacks and may still be cancelled
 
         bool operator== (const Job& other) const noexcept
         {
-            return isWorking == other.isWorking && productIndex == other.productIndex && progress == other.progress;
+            return isWorking == other.isWorking && productIndex == other.productIndex && progress == other.progress
+                && summary == other.summary && canCancel == other.canCancel;
         }
     };
 

@@ -125,6 +125,11 @@ void InstallFlow::startJob (const Job& job)
     model.setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
 }
 
+void InstallFlow::cancel()
+{
+    worker.cancel();
+}
+
 void InstallFlow::poll()
 {
     if (auto result = worker.takeResult())
@@ -132,6 +137,7 @@ void InstallFlow::poll()
         worker.takeAskingPermission();
         model.setJob ({});
         notices.clearFlash();
+        notices.update();
         catalogFlow.rescan();
         model.setStatus (result->text, result->failed);
         return;
@@ -139,7 +145,31 @@ void InstallFlow::poll()
 
     const auto progress = worker.getProgress();
     if (progress.isWorking)
-        model.setJob ({ true, progress.productIndex, progress.productIndex >= 0 ? (double) progress.value : -1.0 });
+    {
+        HubModel::Job job { true, progress.productIndex, progress.productIndex >= 0 ? (double) progress.value : -1.0 };
+        job.canCancel = progress.isDownloading;
+
+        // The whole job's line changes a few times a second at most, so it can be read.
+        const auto now = juce::Time::getMillisecondCounter();
+        if (! progress.isDownloading || progress.productCount == 0)
+            job.summary = {};
+        else if (now - summaryTime >= summaryIntervalMs || model.getJob().summary.isEmpty())
+        {
+            job.summary = JobTexts::downloadProgress (progress.productNumber, progress.productCount, progress.doneBytes,
+                                                      progress.totalBytes, progress.bytesPerSecond);
+            summaryTime = now;
+        }
+        else
+            job.summary = model.getJob().summary;
+
+        const bool noticeChanges = job.summary != model.getJob().summary || job.canCancel != model.getJob().canCancel;
+        model.setJob (job);
+        if (noticeChanges)
+            notices.update();
+    }
+
+    if (auto line = worker.takeStatus())
+        model.setStatus (*line, false);
 
     if (worker.takeAskingPermission())
         model.setStatus ("Asking the system for permission to make the changes...", false);

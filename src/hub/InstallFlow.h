@@ -48,7 +48,12 @@ public:
         checks for running music software and starts the job. */
     void confirmThenStart (Job job);
 
-    /** Moves the worker's progress into the model and reports a finished job. */
+    /** The notice bar's Cancel: ends the job's downloads and changes nothing, unless its
+        changes are already being made. */
+    void cancel();
+
+    /** Moves the worker's progress (and the line for the notice bar) into the model and
+        reports a finished job. */
     void poll();
 
     /** From the start of a job until its result has been reported. */
@@ -64,6 +69,8 @@ private:
     Questions questions;
     std::function<juce::String()> findOpenMusicSoftware;
     InstallWorker worker;
+    juce::uint32 summaryTime = 0;
+    static constexpr juce::uint32 summaryIntervalMs = 250;
 
     void confirmInstall (const Job& job, const juce::String& label);
     void startJob (const Job& job);

@@ -4,30 +4,38 @@
 #include "install/ElevatedApply.h"
 #include "install/TrustedSource.h"
 #include "local/StudioEditions.h"
+#include "platform/Folders.h"
 #include "platform/UserIdentity.h"
 
 namespace InstallSteps
 {
 PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task& task, const Catalog::Product& product,
-                                const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop)
+                                PackageDownloadOptions options)
 {
     const auto& address = product.localPackage().url;
     if (! address.startsWith ("shop:"))
-        return downloadPackage (task.catalogSource, product, onProgress, {}, {}, shouldStop);
+        return downloadPackage (task.catalogSource, product, options);
 
     const auto access = shop.packageAccess (address.replace ("{edition}", studioEditionWord (task.studioEdition)));
     if (access.header.isEmpty())
         return { "Sign in to install " + product.name, {} };
-    return downloadPackage (task.catalogSource, product, onProgress, access.url, access.header, shouldStop);
+    options.replacingUrl = access.url;
+    options.extraHeader = access.header;
+    return downloadPackage (task.catalogSource, product, options);
 }
 
 InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop)
 {
     InstallWorker::Steps steps;
     steps.download = [&shop] (const InstallWorker::Task& task, const Catalog::Product& product,
-                              const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
-        return download (shop, task, product, onProgress, shouldStop);
+                              const PackageDownloadOptions& options) { return download (shop, task, product, options); };
+
+    steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) {
+        return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk);
     };
+    steps.downloadFolder = settings.tempFolder;
+    steps.pluginFolder = Folders::vst3Folder();
+    steps.appsFolder = Folders::appsFolder();
 
     steps.apply = [appliesHere = settings.isTestMode, tempFolder = settings.tempFolder,
                    executable = settings.executable] (const std::vector<JobEntry>& entries) {

@@ -15,5 +15,5 @@ InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop);
 /** The download step alone: a shop package takes the owned Studio edition's word for
     "{edition}" and needs a sign-in ("Sign in to install <name>" without one). */
 PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task& task, const Catalog::Product& product,
-                                const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop);
+                                PackageDownloadOptions options);
 }

@@ -3,6 +3,8 @@
 #include "catalog/CatalogModel.h"
 #include "install/JobEntry.h"
 #include "install/PackageDownload.h"
+#include "install/SpaceChecks.h"
+#include "install/TransferRate.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,8 +17,9 @@
     it downloads, checks and unpacks the package (an install) or notes the removal, then
     applies all the changes in one step and leaves one result for the message thread to take.
     The steps that touch the network and the disk are handed in, so a test can make them
-    fail, stall or finish. The first error ends a job; a worker told to stop ends the running
-    download early and starts no change. */
+    fail, stall or finish. Before the first byte and again before the changes are made it
+    asks whether they fit. The first error ends a job; a worker told to stop, or a job
+    cancelled while it downloads, ends the running download at once and changes nothing. */
 class InstallWorker final : private juce::Thread
 {
 public:
@@ -40,12 +43,16 @@ public:
     /** The work that leaves the process, run on the worker thread. */
     struct Steps
     {
-        /** Fetches, checks and unpacks one product's package; `onProgress` takes 0 to 1 and
-            `shouldStop` turns true when the worker is told to stop. */
+        /** Fetches, checks and unpacks one product's package, reporting and stopping as the
+            options say (the worker fills in their progress, stop and status parts). */
         std::function<PackageDownloadResult (const Task& task, const Catalog::Product& product,
-                                             const std::function<void (float)>& onProgress,
-                                             const std::function<bool()>& shouldStop)>
+                                             const PackageDownloadOptions& options)>
             download;
+        /** The message when the listed needs don't fit where they go; empty when they do.
+            May be empty: then nothing is checked. */
+        std::function<juce::String (const std::vector<SpaceChecks::Need>& needs)> checkSpace;
+        /** Where the packages are downloaded to, and where plugins and apps are placed. */
+        juce::File downloadFolder, pluginFolder, appsFolder;
         /** Makes the listed changes; returns the error for the user, empty on success. */
         std::function<juce::String (const std::vector<JobEntry>& entries)> apply;
         /** Removes whatever the job left in the temp folder. */
@@ -58,6 +65,11 @@ public:
         bool isWorking = false;
         int productIndex = -1;  // catalog index of the product being worked on; -1 for none
         float value = -1.0f;    // 0 to 1, or -1 when there is none
+        bool isDownloading = false;  // fetching or unpacking: the job can still be cancelled
+        int productNumber = 0;       // from 1, the product being fetched
+        int productCount = 0;
+        juce::int64 doneBytes = 0, totalBytes = 0;  // by the catalog's package sizes
+        double bytesPerSecond = 0.0;                // 0 until known
     };
 
     /** How a job ended: the status line's text, and whether it failed. */
@@ -84,6 +96,13 @@ public:
     /** The finished job's result, handed out once. */
     std::optional<Result> takeResult();
 
+    /** A line for the status bar from the running download (a retry), handed out once. */
+    std::optional<juce::String> takeStatus();
+
+    /** Ends the running job's downloads at once and drops it, changing nothing; ignored once
+        the changes are being made. Any thread. */
+    void cancel() noexcept;
+
     /** Tells the thread to stop and waits up to `timeoutMs` for it (a job's download ends
         early; a job that already applies its changes finishes them). */
     void stop (int timeoutMs);
@@ -95,11 +114,28 @@ private:
     std::optional<Result> result;         // under lock
     std::atomic<bool> working { false };  // changed under lock, read without
     std::atomic<bool> askingPermission { false };
+    /** Where a job stands for cancelling: swapped in one step, so a cancel and the start
+        of the changes can't both win. */
+    enum Phase
+    {
+        downloading,
+        cancelled,
+        applying
+    };
+    std::atomic<int> phase { downloading };
     std::atomic<int> workingIndex { -1 };
     std::atomic<float> progress { -1.0f };
+    std::atomic<int> productNumber { 0 }, productCount { 0 };
+    std::atomic<juce::int64> bytesBefore { 0 }, currentBytes { 0 }, totalBytes { 0 };
+    std::atomic<double> bytesPerSecond { 0.0 };
+    TransferRate rate;                    // worker thread only
+    std::optional<juce::String> status;  // under lock
 
     void run() override;
     Result runTask (const Task& task);
+    juce::String download (const Task& task, std::vector<JobEntry>& entries, int& appEntries, bool& wasStopped);
+    juce::String checkSpaceForPlacing (const Task& task, const std::vector<JobEntry>& entries) const;
+    bool shouldStop() const { return threadShouldExit() || phase == cancelled; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallWorker)
 };

@@ -55,6 +55,15 @@ void Notices::update()
     if (model.isPurchaseStarting())
         return;
 
+    if (const auto& job = model.getJob(); job.isWorking && job.summary.isNotEmpty())
+    {
+        std::vector<NoticeBar::Action> actions;
+        if (job.canCancel)
+            actions.push_back ({ "Cancel", [weak = juce::WeakReference<Notices> (this)] { if (weak != nullptr && weak->onCancelJob) weak->onCancelJob(); } });
+        model.setNotice ({ job.summary, Palette::accent, std::move (actions) });
+        return;
+    }
+
     if (flashed.message.isEmpty() && model.getHubUpdate().isOffered())
     {
         const auto weak = juce::WeakReference<Notices> (this);

@@ -1,5 +1,8 @@
 #include "install/JobTexts.h"
 
+#include <cmath>
+#include <iterator>
+
 namespace JobTexts
 {
 juce::String installQuestion (const juce::StringArray& productNames)
@@ -38,6 +41,59 @@ juce::String finished (bool install, const juce::String& label, int productCount
         text << ". Studio is in the applications menu, or open it from here";
     if (appCount < productCount)
         text << ". Rescan plugins in your music software to see the change";
+    return text;
+}
+
+juce::String sizeText (juce::int64 bytes)
+{
+    if (bytes < 1000)
+        return juce::String (juce::jmax ((juce::int64) 0, bytes)) + " bytes";
+
+    const char* const units[] { "kB", "MB", "GB", "TB", "PB" };
+    auto value = (double) bytes / 1000.0;
+    size_t unit = 0;
+    // Rounds first, so 999,999 bytes read "1.0 MB" rather than "1000 kB".
+    while (unit + 1 < std::size (units) && std::round (value) >= 1000.0)
+    {
+        value /= 1000.0;
+        ++unit;
+    }
+
+    const auto text = value < 9.95 ? juce::String (value, 1) : juce::String (juce::roundToInt (value));
+    return text + " " + units[unit];
+}
+
+juce::String notEnoughSpace (const juce::String& folder, const juce::StringArray& names, juce::int64 needed, juce::int64 free)
+{
+    const auto what = names.size() == 1 ? names[0] + " needs " : juce::String (names.size()) + " products need ";
+    return "Not enough space in " + folder + ": " + what + sizeText (needed) + ", " + sizeText (free) + " is free";
+}
+
+juce::String downloadingAgain (const juce::String& productName, int percentKept, const juce::String& reason,
+                               int tryNumber, int tries)
+{
+    return "Downloading " + productName + " again from " + juce::String (percentKept) + " %: " + reason
+         + " (try " + juce::String (tryNumber) + " of " + juce::String (tries) + ")";
+}
+
+juce::String downloadProgress (int productNumber, int productCount, juce::int64 doneBytes, juce::int64 totalBytes,
+                               double bytesPerSecond)
+{
+    const juce::String separator (juce::CharPointer_UTF8 (" \xc2\xb7 "));
+    auto text = "Downloading " + juce::String (productNumber) + " of " + juce::String (productCount);
+    if (totalBytes > 0)
+        text << separator << sizeText (doneBytes) << " of " << sizeText (totalBytes);
+    if (bytesPerSecond > 0.0)
+    {
+        text << separator << sizeText ((juce::int64) bytesPerSecond) << "/s";
+        if (totalBytes > doneBytes)
+        {
+            const auto secondsLeft = (double) (totalBytes - doneBytes) / bytesPerSecond;
+            text << separator << "about " << (secondsLeft < 90.0 ? juce::String (juce::jmax (1, juce::roundToInt (secondsLeft))) + " s"
+                                                                 : juce::String (juce::roundToInt (secondsLeft / 60.0)) + " min")
+                 << " left";
+        }
+    }
     return text;
 }
 }

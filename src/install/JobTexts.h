@@ -19,4 +19,25 @@ juce::String working (bool install, int productCount);
     product's name) or the count of products, then where the Studio is when the job
     installed it (`appCount` app entries), then the advice to rescan when plugins changed. */
 juce::String finished (bool install, const juce::String& label, int productCount, int appCount);
+
+/** A byte count as people read it, in powers of 1000: "512 bytes", "38 kB", "1.2 GB"
+    (one decimal below 10 of a unit). */
+juce::String sizeText (juce::int64 bytes);
+
+/** "Not enough space in FOLDER: NAME needs 1.2 GB, 300 MB is free", or "N products need"
+    for more than one name. */
+juce::String notEnoughSpace (const juce::String& folder, const juce::StringArray& names, juce::int64 needed, juce::int64 free);
+
+/** "Downloading NAME again from 61 %: REASON (try 2 of 5)". */
+juce::String downloadingAgain (const juce::String& productName, int percentKept, const juce::String& reason,
+                               int tryNumber, int tries);
+
+/** What a job stopped by the user says. */
+inline const juce::String cancelled { "Cancelled: nothing was changed" };
+
+/** The notice bar's line while a job downloads: "Downloading 3 of 7 · 412 MB of 1.2 GB
+    · 38 MB/s · about 20 s left". The speed and time appear once they are known
+    (`bytesPerSecond` above 0); the byte counts once the total is (`totalBytes` above 0). */
+juce::String downloadProgress (int productNumber, int productCount, juce::int64 doneBytes, juce::int64 totalBytes,
+                               double bytesPerSecond);
 }

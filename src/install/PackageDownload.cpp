@@ -1,9 +1,9 @@
 #include "install/PackageDownload.h"
 
 #include "catalog/References.h"
-#include "install/PackageFetch.h"
+#include "install/JobTexts.h"
+#include "install/SpaceChecks.h"
 #include "install/ZipUnpack.h"
-#include "platform/Crypto.h"
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
 
@@ -35,6 +35,7 @@ juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, 
         case FetchOutcome::fetched: return {};
         case FetchOutcome::notAuthorised: return "Sign in with the account that owns " + product.name + " to install it";
         case FetchOutcome::couldNotWrite: return "Couldn't write to " + workFolder.getFullPathName();
+        case FetchOutcome::stopped:
         case FetchOutcome::couldNotFetch: break;
     }
     return "Couldn't fetch " + product.name;
@@ -65,17 +66,14 @@ PackageDownloadResult checkLayout (const Catalog::Product& product, const juce::
 
 PackageDownloadResult downloadPackage (const juce::String& catalogSource,
                                        const Catalog::Product& product,
-                                       const std::function<void (float)>& onProgress,
-                                       const juce::String& replacingUrl,
-                                       const juce::String& extraHeader,
-                                       const std::function<bool()>& shouldStop)
+                                       const PackageDownloadOptions& options)
 {
     const auto& package = product.localPackage();
     if (package.url.isEmpty())
         return failure (product.name + " isn't available for this computer yet");
 
-    const auto source = replacingUrl.isNotEmpty() ? replacingUrl
-                                                  : Catalog::resolveReference (catalogSource, package.url);
+    const auto source = options.replacingUrl.isNotEmpty() ? options.replacingUrl
+                                                          : Catalog::resolveReference (catalogSource, package.url);
 
     const auto tempFolder = Folders::hubTempFolder();
     const auto workFolder = tempFolder.getChildFile (product.id);
@@ -85,16 +83,35 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
 
     prepareWorkFolder (workFolder);
 
-    const auto packageFile = workFolder.getChildFile ("package.zip");
-    const auto outcome = fetchPackage ({ source, packageFile, extraHeader, package.size, onProgress, shouldStop });
-    if (outcome != FetchOutcome::fetched)
-        return failure (fetchError (outcome, product, workFolder));
+    FetchRequest request;
+    request.source = source;
+    request.destination = workFolder.getChildFile ("package.zip");
+    request.extraHeader = options.extraHeader;
+    request.catalogSize = package.size;
+    request.onProgress = options.onProgress;
+    request.shouldStop = options.shouldStop;
+    request.retries = options.retries;
+    if (options.onStatus)
+        request.onRetry = [&] (const FetchRetry& retry) {
+            options.onStatus (JobTexts::downloadingAgain (product.name, retry.percentKept, retry.reason, retry.tryNumber, retry.tries));
+        };
 
-    if (package.sha256.isNotEmpty() && Crypto::sha256HexOfFile (packageFile) != package.sha256)
+    const auto fetched = fetchPackage (request);
+    if (fetched.outcome == FetchOutcome::stopped)
+        return { {}, {}, true };
+    if (fetched.outcome != FetchOutcome::fetched)
+        return failure (fetchError (fetched.outcome, product, workFolder));
+
+    if (package.sha256.isNotEmpty() && fetched.sha256 != package.sha256)
         return failure (product.name + "'s download didn't match the catalog. Try again");
 
     const auto unpacked = workFolder.getChildFile ("unpacked");
-    const auto unpackError = unpackZip (packageFile, unpacked);
+    const auto shortage = SpaceChecks::shortageFor ({ { product.name, unpackedSizeOf (request.destination), workFolder } },
+                                                    SpaceChecks::freeBytesOnDisk);
+    if (shortage.isNotEmpty())
+        return failure (shortage);
+
+    const auto unpackError = unpackZip (request.destination, unpacked);
     if (unpackError.isNotEmpty())
         return failure ("Couldn't unpack " + product.name + ": " + unpackError);
 

@@ -1,30 +1,39 @@
 #pragma once
 
 #include "catalog/CatalogModel.h"
+#include "install/PackageFetch.h"
 
 #include <functional>
 
 /** What a package download left behind: an error for the user (empty on success) and,
-    on success, the absolute path of the unpacked bundle or app folder. */
+    on success, the absolute path of the unpacked bundle or app folder. `stopped` when it
+    ended because it was told to stop. */
 struct PackageDownloadResult
 {
     juce::String error;
     juce::String from;
+    bool stopped = false;
+};
+
+/** How a package download reports and where it may come from instead. */
+struct PackageDownloadOptions
+{
+    std::function<void (float)> onProgress;           // 0 to 1 as the bytes arrive; may be empty
+    std::function<bool()> shouldStop;                 // true ends the transfer at once; may be empty
+    std::function<void (const juce::String&)> onStatus;  // a line for the status bar (a retry); may be empty
+    juce::String replacingUrl;  // fetched instead of the catalog's package address (a shop package)
+    juce::String extraHeader;   // "Name: value", sent with a web request (a shop package)
+    RetryPlan retries;
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's
-    temp folder, checks it against the catalog's digest and unpacks it, ready for the
-    elevated step to copy. Runs on the install worker; blocks for the whole transfer.
+    temp folder, checks it against the catalog's digest (worked out as it arrives) and
+    unpacks it, ready for the elevated step to copy. Runs on the install worker; blocks
+    for the whole transfer. Nothing is unpacked unchecked, nor when the unpacked files
+    would not fit beside the package.
 
     `catalogSource` is where the catalog came from, for packages named relative to it.
-    `onProgress` (may be empty) gets 0 to 1 as the bytes arrive. A non-empty
-    `replacingUrl` is fetched instead of the catalog's package address, and a non-empty
-    `extraHeader` ("Name: value") is sent with a web request; both serve shop packages.
-    `shouldStop` (may be empty) ends a transfer early, failing like a cut connection.
     Nothing outside the temp folder is touched. */
 [[nodiscard]] PackageDownloadResult downloadPackage (const juce::String& catalogSource,
                                                      const Catalog::Product& product,
-                                                     const std::function<void (float)>& onProgress = {},
-                                                     const juce::String& replacingUrl = {},
-                                                     const juce::String& extraHeader = {},
-                                                     const std::function<bool()>& shouldStop = {});
+                                                     const PackageDownloadOptions& options = {});

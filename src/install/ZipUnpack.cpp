@@ -78,3 +78,12 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
 
     return {};
 }
+
+juce::int64 unpackedSizeOf (const juce::File& zipFile)
+{
+    juce::ZipFile zip (zipFile);
+    juce::int64 total = 0;
+    for (int index = 0; index < zip.getNumEntries(); ++index)
+        total += zip.getEntry (index)->uncompressedSize;
+    return total;
+}

@@ -10,3 +10,6 @@
     longer than a path can be. Stops at the first entry
     that fails and returns the reader's message; empty on success. */
 [[nodiscard]] juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder);
+
+/** The bytes the zip's entries say they unpack to; 0 when it can't be read as a zip. */
+juce::int64 unpackedSizeOf (const juce::File& zipFile);

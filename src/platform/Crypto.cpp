@@ -106,13 +106,50 @@ juce::String sha256Hex (const void* data, size_t size)
     return toHex (digest, length);
 }
 
+struct Sha256Stream::Context
+{
+    DigestContext digest { EVP_MD_CTX_new() };
+    bool isGood = false;
+
+    void start() { isGood = digest != nullptr && EVP_DigestInit_ex (digest.get(), EVP_sha256(), nullptr) == 1; }
+};
+
+Sha256Stream::Sha256Stream() : context (std::make_unique<Context>())
+{
+    context->start();
+}
+
+Sha256Stream::~Sha256Stream() = default;
+Sha256Stream::Sha256Stream (Sha256Stream&&) noexcept = default;
+Sha256Stream& Sha256Stream::operator= (Sha256Stream&&) noexcept = default;
+
+void Sha256Stream::update (const void* data, size_t size)
+{
+    if (context->isGood && size > 0)
+        context->isGood = EVP_DigestUpdate (context->digest.get(), data, size) == 1;
+}
+
+void Sha256Stream::restart()
+{
+    context->start();
+}
+
+juce::String Sha256Stream::finishHex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    const bool finished = context->isGood && EVP_DigestFinal_ex (context->digest.get(), digest, &length) == 1;
+    context->isGood = false;
+    return finished ? toHex (digest, length) : juce::String();
+}
+
 juce::String sha256HexOfFile (const juce::File& file)
 {
     juce::FileInputStream input (file);
-    DigestContext context (EVP_MD_CTX_new());
-    if (! input.openedOk() || context == nullptr || EVP_DigestInit_ex (context.get(), EVP_sha256(), nullptr) != 1)
+    if (! input.openedOk())
         return {};
 
+    Sha256Stream digest;
     juce::HeapBlock<char> buffer (1 << 20);
     for (;;)
     {
@@ -121,17 +158,11 @@ juce::String sha256HexOfFile (const juce::File& file)
             return {};
         if (read == 0)
             break;
-        if (EVP_DigestUpdate (context.get(), buffer.get(), (size_t) read) != 1)
-            return {};
+        digest.update (buffer.get(), (size_t) read);
     }
     if (input.getStatus().failed())
         return {};
-
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex (context.get(), digest, &length) != 1)
-        return {};
-    return toHex (digest, length);
+    return digest.finishHex();
 }
 
 juce::MemoryBlock randomBytes (size_t count)

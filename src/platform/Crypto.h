@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <optional>
 
 /** The cryptography the Hub needs from the system library (OpenSSL here). */
@@ -16,6 +17,28 @@ bool verifyRsaSha256 (const void* data, size_t size, const juce::MemoryBlock& si
 
 /** SHA-256 of a block of memory, as 64 lower-case hexadecimal digits. */
 juce::String sha256Hex (const void* data, size_t size);
+
+/** A SHA-256 digest taken piece by piece, for bytes that pass by once (a download as it
+    arrives). Any failure of the library makes the digest empty. */
+class Sha256Stream
+{
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream (Sha256Stream&&) noexcept;
+    Sha256Stream& operator= (Sha256Stream&&) noexcept;
+
+    void update (const void* data, size_t size);
+    /** Forgets everything given so far. */
+    void restart();
+    /** The digest of everything given since the start, as 64 lower-case hexadecimal
+        digits; empty when the library failed. Ends the stream: restart() before reuse. */
+    juce::String finishHex();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context;
+};
 
 /** SHA-256 of a file's contents, as 64 lower-case hexadecimal digits; empty when the
     file cannot be read. Reads in large chunks, never the whole file at once. */

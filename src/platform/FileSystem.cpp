@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -486,5 +487,13 @@ bool createPrivateFolder (const juce::File& folder)
 
     // Another process may make it at the same moment; what counts is that it is there.
     return ::mkdir (pathOf (folder).c_str(), 0700) == 0 || folder.isDirectory();
+}
+
+std::optional<juce::int64> freeBytesAt (const juce::File& folder)
+{
+    struct statvfs info {};
+    if (statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+    return (juce::int64) info.f_bavail * (juce::int64) info.f_frsize;
 }
 }

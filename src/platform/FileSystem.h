@@ -85,4 +85,8 @@ std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& 
     at that name is removed, never written through. */
 bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
                                    const juce::StringArray& parts, const juce::MemoryBlock& bytes);
+
+/** The bytes an ordinary user may still write on the file system that holds `folder` (an
+    existing one); nothing when the system can't say. */
+std::optional<juce::int64> freeBytesAt (const juce::File& folder);
 }

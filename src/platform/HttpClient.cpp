@@ -78,7 +78,7 @@ namespace
                 return false;
             }
 
-            if (sink != nullptr && sink->onStart && ! sink->onStart (response.status, response.expectedLength))
+            if (sink != nullptr && sink->onStart && ! sink->onStart (response))
                 return false;
 
             if (sink == nullptr && length > 0)
@@ -119,7 +119,19 @@ namespace
             return 0;  // tells curl to stop
         }
 
-        static size_t discardHeader (char*, size_t size, size_t count, void*) { return size * count; }
+        /** Keeps the headers of the last answer: a redirect or an interim answer starts a
+            new block with its status line, which drops the earlier block's headers. */
+        static size_t keepHeader (char* data, size_t size, size_t count, void* user)
+        {
+            auto& transfer = *static_cast<Transfer*> (user);
+            const auto bytes = size * count;
+            const auto line = juce::String::fromUTF8 (data, (int) bytes).trimEnd();
+            if (line.startsWith ("HTTP/"))
+                transfer.response.headers.clear();
+            else if (const auto colon = line.indexOfChar (':'); colon > 0)
+                transfer.response.headers.set (line.substring (0, colon).trim(), line.substring (colon + 1).trim());
+            return bytes;
+        }
 
         static int progressCallback (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         {
@@ -127,6 +139,38 @@ namespace
             return transfer.request.shouldAbort && transfer.request.shouldAbort() ? 1 : 0;
         }
     };
+
+    bool wasConnected (CURL* curl)
+    {
+        curl_off_t connectTime = 0;
+        return curl_easy_getinfo (curl, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+    }
+
+    Failure failureOf (CURLcode result, bool wasConnected)
+    {
+        switch (result)
+        {
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_CONNECT:
+                return Failure::unreachable;
+            case CURLE_OPERATION_TIMEDOUT:
+                // Both the connect limit and the no-progress limit end here.
+                return wasConnected ? Failure::stalled : Failure::unreachable;
+            case CURLE_PARTIAL_FILE:
+            case CURLE_GOT_NOTHING:
+                return Failure::cut;
+            case CURLE_RECV_ERROR:
+            case CURLE_SEND_ERROR:
+            case CURLE_HTTP2:
+            case CURLE_HTTP2_STREAM:
+                return Failure::reset;
+            case CURLE_ABORTED_BY_CALLBACK:
+                return Failure::aborted;
+            default:
+                return Failure::other;
+        }
+    }
 
     Response perform (const Request& request, const Sink* sink)
     {
@@ -164,7 +208,8 @@ namespace
         curl_easy_setopt (curl, CURLOPT_BUFFERSIZE, sink != nullptr ? 256L * 1024 : 16L * 1024);
         curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &Transfer::writeCallback);
         curl_easy_setopt (curl, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt (curl, CURLOPT_HEADERFUNCTION, &Transfer::discardHeader);
+        curl_easy_setopt (curl, CURLOPT_HEADERFUNCTION, &Transfer::keepHeader);
+        curl_easy_setopt (curl, CURLOPT_HEADERDATA, &transfer);
         curl_easy_setopt (curl, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
         curl_easy_setopt (curl, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt (curl, CURLOPT_NOPROGRESS, request.shouldAbort ? 0L : 1L);
@@ -203,9 +248,14 @@ namespace
         transfer.response.status = (int) status;
 
         if (result != CURLE_OK)
+        {
             transfer.response.error = transfer.isTooLarge    ? juce::String ("the reply is larger than allowed")
                                     : transfer.stoppedBySink ? juce::String ("stopped by the receiver")
                                                              : juce::String (curl_easy_strerror (result));
+            transfer.response.failure = transfer.isTooLarge    ? Failure::tooLarge
+                                      : transfer.stoppedBySink ? Failure::refused
+                                                               : failureOf (result, wasConnected (curl));
+        }
 
         curl_easy_setopt (curl, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all (headerList);

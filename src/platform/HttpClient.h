@@ -29,21 +29,37 @@ struct Request
     std::function<bool()> shouldAbort;
 };
 
+/** Why an exchange did not complete, in the terms a caller acts on. */
+enum class Failure
+{
+    none,
+    unreachable,  // no connection could be made (or none in time)
+    cut,          // the server closed the connection before the end of its answer
+    reset,        // the connection broke (reset, or a read or send failed)
+    stalled,      // an answer began, then nothing moved for the no-progress limit
+    aborted,      // shouldAbort said so
+    refused,      // the sink declined the answer or a chunk of it
+    tooLarge,     // the body grew past maxBodyBytes
+    other
+};
+
 struct Response
 {
     int status = 0;                   // 0 when nothing answered
     juce::MemoryBlock body;           // the whole body, whatever the status (empty when streamed)
     juce::int64 expectedLength = -1;  // the announced length, -1 when none was given
+    juce::StringPairArray headers;    // the final answer's headers; names compare ignoring case
     juce::String error;               // empty when the exchange completed; a technical reason otherwise
+    Failure failure = Failure::none;
     bool completed() const noexcept { return error.isEmpty(); }
 };
 
-/** Receives a streamed body. `onStart` is called once with the final status and the
-    announced length (-1 when unknown) before the first byte; `onData` with each chunk
-    and `onProgress` after it. Returning false from either stops the transfer. */
+/** Receives a streamed body. `onStart` is called once with the final answer's status,
+    announced length (-1 when unknown) and headers before the first byte; `onData` with
+    each chunk and `onProgress` after it. Returning false from either stops the transfer. */
 struct Sink
 {
-    std::function<bool (int status, juce::int64 expectedLength)> onStart;
+    std::function<bool (const Response& head)> onStart;
     std::function<bool (const void* data, size_t size)> onData;
     std::function<void (juce::int64 received, juce::int64 expectedLength)> onProgress;
 };

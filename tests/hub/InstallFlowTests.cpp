@@ -25,9 +25,9 @@ struct InstallFlowTest : ::testing::Test
 
         InstallWorker::Steps steps;
         steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
-                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
-            onProgress (0.25f);
-            while (holdDownloads && ! shouldStop())
+                                 const PackageDownloadOptions& options) {
+            options.onProgress (0.25f);
+            while (holdDownloads && ! options.shouldStop())
                 juce::Thread::sleep (2);
             return PackageDownloadResult { {}, "/unpacked/" + product.id };
         };

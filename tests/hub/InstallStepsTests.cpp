@@ -60,20 +60,20 @@ TEST (InstallSteps, AShopPackageNeedsASignInAndTheAccountThatOwnsIt)
 
     ShopConnection guest (folder / "guest");
     guest.useAddresses (shop.addresses());
-    auto result = InstallSteps::download (guest, taskFor (shop), plugin, {}, {});
+    auto result = InstallSteps::download (guest, taskFor (shop), plugin, {});
     EXPECT_EQ (result.error, "Sign in to install Corvale Bass");
 
     auto owner = shop.signUp();
     ASSERT_TRUE (shop.buy (owner, "corvale-bass"));
     ShopConnection ownersHub (folder / "owner");
     signInFromDisk (ownersHub, owner, folder / "owner", shop);
-    result = InstallSteps::download (ownersHub, taskFor (shop), plugin, {}, {});
+    result = InstallSteps::download (ownersHub, taskFor (shop), plugin, {});
     EXPECT_TRUE (isZip (result)) << result.error << " from " << result.from;
 
     auto someoneElse = shop.signUp ("Bo");
     ShopConnection othersHub (folder / "other");
     signInFromDisk (othersHub, someoneElse, folder / "other", shop);
-    result = InstallSteps::download (othersHub, taskFor (shop), plugin, {}, {});
+    result = InstallSteps::download (othersHub, taskFor (shop), plugin, {});
     EXPECT_EQ (result.error, "Sign in with the account that owns Corvale Bass to install it");
 }
 
@@ -87,10 +87,10 @@ TEST (InstallSteps, TheStudioPackageIsTheOwnedEditions)
     signInFromDisk (connection, owner, folder.get(), shop);
 
     const auto studio = shopStudio();
-    auto result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio"), studio, {}, {});
+    auto result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio"), studio, {});
     EXPECT_TRUE (isZip (result)) << result.error << " from " << result.from;
 
-    result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio AI"), studio, {}, {});
+    result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio AI"), studio, {});
     EXPECT_EQ (result.error, "Sign in with the account that owns Elvarin Studio to install it")
         << "an edition above the one owned is not handed out";
 }

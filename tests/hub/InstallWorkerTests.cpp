@@ -18,33 +18,50 @@ struct ScriptedSteps
     juce::CriticalSection lock;
     std::vector<JobEntry> applied;  // under lock
     juce::String applyError;
+    std::atomic<bool> applying { false }, holdApply { false };
+    juce::WaitableEvent applyGate;
+    std::vector<std::vector<SpaceChecks::Need>> spaceAsked;  // under lock
+    int shortOfSpaceAt = 0;  // which space question fails, from 1; 0: none
 
     InstallWorker::Steps make()
     {
         InstallWorker::Steps steps;
         steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
-                                 const std::function<void (float)>& onProgress, const std::function<bool()>& shouldStop) {
+                                 const PackageDownloadOptions& options) {
             ++downloads;
-            onProgress (0.5f);
+            options.onProgress (0.5f);
             if (stallOn.contains (product.id))
             {
                 stalled = true;
                 while (! release.wait (5))
-                    if (shouldStop())
+                    if (options.shouldStop())
                     {
                         sawStop = true;
-                        break;
+                        return PackageDownloadResult { {}, {}, true };
                     }
             }
+            if (options.onStatus)
+                options.onStatus ("fetched " + product.name);
             if (failOn.contains (product.id))
                 return PackageDownloadResult { "Couldn't fetch " + product.name, {} };
             return PackageDownloadResult { {}, "/tmp/unpacked/" + product.id };
         };
         steps.apply = [this] (const std::vector<JobEntry>& entries) {
+            applying = true;
+            if (holdApply)
+                applyGate.wait (5000);
             const juce::ScopedLock scope (lock);
             applied = entries;
             return applyError;
         };
+        steps.checkSpace = [this] (const std::vector<SpaceChecks::Need>& needs) {
+            const juce::ScopedLock scope (lock);
+            spaceAsked.push_back (needs);
+            return spaceAsked.size() == (size_t) shortOfSpaceAt ? juce::String ("Not enough space") : juce::String();
+        };
+        steps.downloadFolder = juce::File ("/downloads");
+        steps.pluginFolder = juce::File ("/plugins");
+        steps.appsFolder = juce::File ("/apps");
         steps.cleanUp = [this] { ++cleanUps; };
         return steps;
     }
@@ -62,6 +79,7 @@ InstallWorker::Task task (bool install, std::initializer_list<const char*> ids)
         product.name = juce::String ("Product ") + id;
         product.bundle = juce::String (id) + ".vst3";
         product.version = "1.2.0";
+        product.linuxPackage.size = 1000 * (index + 1);
         result.products.push_back ({ 10 + index++, product });
     }
     return result;
@@ -202,4 +220,78 @@ TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
     EXPECT_EQ (result->text, "The Hub is closing");
     const juce::ScopedLock scope (script.lock);
     EXPECT_TRUE (script.applied.empty());
+}
+
+TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsIgnored)
+{
+    ScriptedSteps script;
+    script.stallOn = { "a" };
+    InstallWorker worker (script.make());
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+    const auto progress = worker.getProgress();
+    EXPECT_TRUE (progress.isDownloading);
+    EXPECT_EQ (progress.productNumber, 1);
+    EXPECT_EQ (progress.productCount, 2);
+    EXPECT_EQ (progress.totalBytes, 3000);
+    EXPECT_EQ (progress.doneBytes, 500) << "half of the first package";
+
+    worker.cancel();
+    EXPECT_FALSE (worker.getProgress().isDownloading) << "Cancel is offered once";
+    const auto result = waitForResult (worker);
+    EXPECT_EQ (result.text, "Cancelled: nothing was changed");
+    EXPECT_FALSE (result.failed);
+    EXPECT_TRUE (script.sawStop);
+    EXPECT_EQ (script.downloads, 1);
+    EXPECT_EQ (script.cleanUps, 1);
+    EXPECT_FALSE (script.applying);
+
+    // Once the changes are being made they finish.
+    script.stallOn = {};
+    script.holdApply = true;
+    ASSERT_TRUE (worker.start (task (true, { "c" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.applying.load(); }));
+    EXPECT_FALSE (worker.getProgress().isDownloading);
+    worker.cancel();
+    EXPECT_EQ (worker.takeStatus(), std::optional<juce::String> ("fetched Product c")) << "the download's status line";
+    EXPECT_FALSE (worker.takeStatus().has_value()) << "handed out once";
+    script.applyGate.signal();
+    EXPECT_EQ (waitForResult (worker).text, "Installed Product c. Rescan plugins in your music software to see the change");
+}
+
+TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
+{
+    {
+        ScriptedSteps script;
+        script.shortOfSpaceAt = 1;
+        InstallWorker worker (script.make());
+        ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+        const auto result = waitForResult (worker);
+        EXPECT_EQ (result.text, "Not enough space");
+        EXPECT_TRUE (result.failed);
+        EXPECT_EQ (script.downloads, 0) << "not a byte fetched";
+
+        const juce::ScopedLock scope (script.lock);
+        ASSERT_EQ (script.spaceAsked.size(), 1u);
+        const auto& downloads = script.spaceAsked[0];
+        ASSERT_EQ (downloads.size(), 2u);
+        EXPECT_EQ (downloads[1].name, "Product b");
+        EXPECT_EQ (downloads[1].bytes, 2000) << "the catalog's size";
+        EXPECT_EQ (downloads[1].folder, juce::File ("/downloads"));
+    }
+    {
+        ScriptedSteps script;
+        script.shortOfSpaceAt = 2;
+        InstallWorker worker (script.make());
+        ASSERT_TRUE (worker.start (task (true, { "a" })));
+        EXPECT_EQ (waitForResult (worker).text, "Not enough space");
+        EXPECT_EQ (script.downloads, 1);
+        EXPECT_FALSE (script.applying) << "nothing placed";
+
+        const juce::ScopedLock scope (script.lock);
+        ASSERT_EQ (script.spaceAsked.size(), 2u);
+        ASSERT_EQ (script.spaceAsked[1].size(), 1u);
+        EXPECT_EQ (script.spaceAsked[1][0].folder, juce::File ("/plugins")) << "a bundle goes to the plugin folder";
+    }
 }

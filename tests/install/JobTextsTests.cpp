@@ -49,3 +49,28 @@ TEST (JobTexts, FinishedJobsNameTheProductOrCountThemAndSayWhatNext)
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ (actual, expected);
 }
+
+TEST (JobTexts, SizesSpaceRetriesAndTheDownloadLine)
+{
+    const std::pair<juce::String, juce::String> cases[] {
+        { JobTexts::sizeText (0), "0 bytes" },
+        { JobTexts::sizeText (999), "999 bytes" },
+        { JobTexts::sizeText (1000), "1.0 kB" },
+        { JobTexts::sizeText (38'400'000), "38 MB" },
+        { JobTexts::sizeText (999'999), "1.0 MB" },
+        { JobTexts::sizeText (1'234'000'000), "1.2 GB" },
+        { JobTexts::sizeText (300'000'000), "300 MB" },
+        { JobTexts::notEnoughSpace ("/usr/local/lib/vst3", { "Penthal Hall" }, 1'200'000'000, 300'000'000),
+          "Not enough space in /usr/local/lib/vst3: Penthal Hall needs 1.2 GB, 300 MB is free" },
+        { JobTexts::notEnoughSpace ("/tmp", { "A", "B", "C" }, 5'000, 0), "Not enough space in /tmp: 3 products need 5.0 kB, 0 bytes is free" },
+        { JobTexts::downloadingAgain ("Penthal Hall", 61, "the connection dropped", 2, 5),
+          "Downloading Penthal Hall again from 61 %: the connection dropped (try 2 of 5)" },
+        { JobTexts::downloadProgress (3, 7, 412'000'000, 1'200'000'000, 38'000'000.0),
+          juce::String (juce::CharPointer_UTF8 ("Downloading 3 of 7 \xc2\xb7 412 MB of 1.2 GB \xc2\xb7 38 MB/s \xc2\xb7 about 21 s left")) },
+        { JobTexts::downloadProgress (1, 2, 0, 0, 0.0), "Downloading 1 of 2" },
+        { JobTexts::downloadProgress (1, 1, 0, 10'000'000'000, 10'000'000.0),
+          juce::String (juce::CharPointer_UTF8 ("Downloading 1 of 1 \xc2\xb7 0 bytes of 10 GB \xc2\xb7 10 MB/s \xc2\xb7 about 17 min left")) },
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ (actual, expected);
+}

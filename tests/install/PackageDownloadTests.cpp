@@ -123,7 +123,7 @@ TEST_F (PackageDownload, FreePluginDownloadsChecksAndUnpacksWithSteadyProgress)
     const auto plugin = product ("corvale-one");
     std::vector<float> progress;
 
-    const auto result = downloadPackage (catalog->source, plugin, [&] (float value) { progress.push_back (value); });
+    const auto result = downloadPackage (catalog->source, plugin, { [&] (float value) { progress.push_back (value); } });
 
     ASSERT_EQ (result.error, "");
     const auto work = Folders::hubTempFolder().getChildFile ("corvale-one");
@@ -144,7 +144,7 @@ TEST_F (PackageDownload, FreePluginDownloadsChecksAndUnpacksWithSteadyProgress)
 
 TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
 {
-    // A Hub that is closing stops its download, from the web and from a file alike.
+    // A Hub that is closing or a job cancelled stops its download, from the web and from a file alike.
     const auto plugin = product ("corvale-one");
     auto local = plugin;
     local.linuxPackage.url = zipWith ("local.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json" }).getFullPathName();
@@ -152,8 +152,10 @@ TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
 
     for (const auto& candidate : { plugin, local })
     {
-        const auto result = downloadPackage (catalog->source, candidate, {}, {}, {}, [] { return true; });
-        EXPECT_EQ (result.error, "Couldn't fetch Corvale One") << candidate.localPackage().url;
+        const auto result = downloadPackage (catalog->source, candidate, { {}, [] { return true; } });
+        EXPECT_TRUE (result.stopped) << candidate.localPackage().url;
+        EXPECT_EQ (result.error, "");
+        EXPECT_EQ (result.from, "");
         EXPECT_TRUE (placedOutsideTemp().isEmpty());
     }
 }
@@ -186,7 +188,7 @@ TEST_F (PackageDownload, ALocalPackageKeepsItsLinksAndModes)
     plugin.linuxPackage = { "shop:linked", "", 0 };
 
     // The replacing address wins over the catalog's; an empty digest skips the check.
-    const auto result = downloadPackage (catalog->source, plugin, {}, (fixtures / "linked.zip").getFullPathName());
+    const auto result = downloadPackage (catalog->source, plugin, { {}, {}, {}, (fixtures / "linked.zip").getFullPathName() });
 
     ASSERT_EQ (result.error, "");
     const juce::File unpackedBundle (result.from);
@@ -246,7 +248,9 @@ TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
 
         auto plugin = product ("corvale-one");
         c.arrange (plugin);
-        const auto result = downloadPackage (catalog->source, plugin);
+        PackageDownloadOptions withoutPauses;
+        withoutPauses.retries.firstPauseMs = 0;
+        const auto result = downloadPackage (catalog->source, plugin, withoutPauses);
 
         EXPECT_EQ (result.error, c.expected);
         EXPECT_EQ (result.from, "");

@@ -79,6 +79,14 @@ TEST (Sha256, MatchesKnownDigestsForMemoryAndFiles)
     EXPECT_EQ (Crypto::sha256HexOfFile (file), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ (Crypto::sha256HexOfFile (folder / "missing"), "");
     EXPECT_EQ (Crypto::sha256HexOfFile (folder.get()), "");
+
+    Crypto::Sha256Stream pieces;
+    pieces.update ("x", 1);
+    pieces.restart();
+    for (const auto* piece : { "a", "", "bc" })
+        pieces.update (piece, std::strlen (piece));
+    EXPECT_EQ (pieces.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ (pieces.finishHex(), "") << "a finished stream gives nothing more";
 }
 
 namespace

@@ -132,6 +132,8 @@ TEST (HttpClient, FollowsAtMostTheAllowedRedirects)
     const auto fiveHops = Http::send (get (server.url ("/hop/5")));
     EXPECT_EQ (fiveHops.status, 200);
     EXPECT_EQ (fiveHops.body.toString(), "arrived");
+    EXPECT_EQ (fiveHops.headers["content-type"], "text/plain") << "names compare ignoring case";
+    EXPECT_FALSE (fiveHops.headers.containsKey ("Location")) << "only the last answer's headers are kept";
 
     const auto sixHops = Http::send (get (server.url ("/hop/6")));
     EXPECT_FALSE (sixHops.completed() && sixHops.status == 200);
@@ -151,6 +153,7 @@ TEST (HttpClient, NothingListeningGivesStatusZero)
     const auto response = Http::send (get ("http://127.0.0.1:" + juce::String (port) + "/"));
     EXPECT_EQ (response.status, 0);
     EXPECT_FALSE (response.completed());
+    EXPECT_EQ (response.failure, Http::Failure::unreachable);
 }
 
 TEST (HttpClient, AServerThatStallsFailsAfterTheNoProgressLimit)
@@ -161,6 +164,7 @@ TEST (HttpClient, AServerThatStallsFailsAfterTheNoProgressLimit)
     const auto started = juce::Time::getMillisecondCounter();
     const auto response = Http::send (request);
     EXPECT_FALSE (response.completed());
+    EXPECT_EQ (response.failure, Http::Failure::stalled);
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 4000u) << "gave up well before the server's 5 s";
 }
 
@@ -170,7 +174,7 @@ TEST (HttpClient, StreamsToASinkWithProgressAndNoticesACutShortBody)
     juce::int64 received = 0, lastProgress = 0, announced = 0;
     int status = 0;
     Http::Sink sink;
-    sink.onStart = [&] (int code, juce::int64 length) { status = code; announced = length; return true; };
+    sink.onStart = [&] (const Http::Response& head) { status = head.status; announced = head.expectedLength; return true; };
     sink.onData = [&] (const void*, size_t size) { received += (juce::int64) size; return true; };
     sink.onProgress = [&] (juce::int64 soFar, juce::int64) { lastProgress = soFar; };
 
@@ -185,6 +189,7 @@ TEST (HttpClient, StreamsToASinkWithProgressAndNoticesACutShortBody)
     received = 0;
     const auto cut = Http::send (get (server.url ("/cut")), sink);
     EXPECT_FALSE (cut.completed()) << "a body shorter than announced is a failure";
+    EXPECT_EQ (cut.failure, Http::Failure::cut);
     EXPECT_EQ (received, 500);
 }
 
@@ -192,12 +197,12 @@ TEST (HttpClient, ASinkOrAnAbortCanStopTheTransfer)
 {
     LocalServer server;
     Http::Sink refuse;
-    refuse.onStart = [] (int, juce::int64) { return false; };
-    EXPECT_FALSE (Http::send (get (server.url ("/big")), refuse).completed());
+    refuse.onStart = [] (const Http::Response&) { return false; };
+    EXPECT_EQ (Http::send (get (server.url ("/big")), refuse).failure, Http::Failure::refused);
 
     auto request = get (server.url ("/stall"));
     request.shouldAbort = [] { return true; };
-    EXPECT_FALSE (Http::send (request).completed());
+    EXPECT_EQ (Http::send (request).failure, Http::Failure::aborted);
 }
 
 TEST (HttpClient, ABodyOverTheLimitFailsWhetherAnnouncedOrNot)

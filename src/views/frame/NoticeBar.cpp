@@ -3,6 +3,7 @@
 #include "views/look/Fonts.h"
 #include "views/look/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -18,24 +19,33 @@ NoticeBar::NoticeBar()
 
 NoticeBar::~NoticeBar() = default;
 
-void NoticeBar::show (const juce::String& newMessage, juce::Colour newColour, std::vector<Action> actions)
+void NoticeBar::show (const juce::String& newMessage, juce::Colour newColour, std::vector<Action> newActions)
 {
+    const bool sameButtons = newColour == colour && newActions.size() == actions.size()
+                          && std::equal (newActions.begin(), newActions.end(), actions.begin(),
+                                         [] (const Action& a, const Action& b) { return a.text == b.text; });
     message = newMessage;
     colour = newColour;
-    buttons.clear();
+    actions = std::move (newActions);
 
-    for (size_t i = 0; i < actions.size(); ++i)
+    // A notice that only changes its words (a download's progress) keeps its buttons, so a
+    // button under the mouse isn't swapped away.
+    if (! sameButtons)
     {
-        auto* button = buttons.add (new juce::TextButton (actions[i].text));
-        button->setColour (juce::TextButton::buttonOnColourId, colour);
-        button->setToggleState (i == 0, juce::dontSendNotification);
-        button->onClick = [bar = juce::Component::SafePointer<NoticeBar> (this), run = actions[i].run] {
-            juce::MessageManager::callAsync ([bar, run] {
-                if (bar != nullptr && run != nullptr)
-                    run();
-            });
-        };
-        addAndMakeVisible (button);
+        buttons.clear();
+        for (size_t i = 0; i < actions.size(); ++i)
+        {
+            auto* button = buttons.add (new juce::TextButton (actions[i].text));
+            button->setColour (juce::TextButton::buttonOnColourId, colour);
+            button->setToggleState (i == 0, juce::dontSendNotification);
+            button->onClick = [this, i] {
+                juce::MessageManager::callAsync ([bar = juce::Component::SafePointer<NoticeBar> (this), run = actions[i].run] {
+                    if (bar != nullptr && run != nullptr)
+                        run();
+                });
+            };
+            addAndMakeVisible (button);
+        }
     }
 
     setVisible (true);

@@ -52,6 +52,7 @@ private:
     juce::String message;
     juce::Colour colour;
     juce::OwnedArray<juce::TextButton> buttons;
+    std::vector<Action> actions;  // what the buttons run, in their order
 
     std::vector<float> buttonTextWidths() const;
 

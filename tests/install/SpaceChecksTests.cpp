@@ -1,0 +1,60 @@
+#include "install/SpaceChecks.h"
+#include "install/TransferRate.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST (SpaceChecks, NeedsAddUpPerFolderAndTheFirstShortFolderSpeaks)
+{
+    const juce::File temp ("/cache/temp"), plugins ("/usr/local/lib/vst3");
+    std::map<juce::String, std::optional<juce::int64>> free { { temp.getFullPathName(), 5'000 },
+                                                              { plugins.getFullPathName(), 1'000 } };
+    const auto freeBytes = [&] (const juce::File& folder) { return free[folder.getFullPathName()]; };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<SpaceChecks::Need> needs;
+        juce::String expected;
+    };
+    const std::vector<Case> cases {
+        { "all fit", { { "A", 3'000, temp }, { "B", 2'000, temp }, { "C", 1'000, plugins } }, "" },
+        { "together too much", { { "A", 3'000, temp }, { "B", 2'001, temp } },
+          "Not enough space in /cache/temp: 2 products need 5.0 kB, 5.0 kB is free" },
+        { "one too large", { { "A", 1, temp }, { "Penthal Hall", 1'200, plugins } },
+          "Not enough space in /usr/local/lib/vst3: Penthal Hall needs 1.2 kB, 1.0 kB is free" },
+        { "unknown sizes count nothing", { { "A", 0, plugins }, { "B", -1, plugins } }, "" },
+        { "unknown free space stops nothing", { { "A", 1'000'000, juce::File ("/elsewhere") } }, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SpaceChecks::shortageFor (c.needs, freeBytes), c.expected) << c.what;
+}
+
+TEST (SpaceChecks, SizesAndFreeSpaceOfRealFolders)
+{
+    TempFolder folder;
+    folder.write ("bundle/Contents/a.bin", juce::String::repeatedString ("x", 3000));
+    folder.write ("bundle/Contents/b.bin", "12345");
+    (folder / "bundle/link").createSymbolicLink (folder / "bundle/Contents/a.bin", true);
+    EXPECT_EQ (SpaceChecks::contentSize (folder / "bundle"), 3005) << "a link is not followed";
+    EXPECT_EQ (SpaceChecks::contentSize (folder / "bundle/Contents/b.bin"), 5);
+    EXPECT_EQ (SpaceChecks::contentSize (folder / "missing"), 0);
+
+    const auto free = SpaceChecks::freeBytesOnDisk (folder / "not/yet/made");
+    ASSERT_TRUE (free.has_value()) << "asked of the nearest folder that exists";
+    EXPECT_GT (*free, 0);
+}
+
+TEST (TransferRate, MeasuresOverHalfSecondsAndSmoothsChanges)
+{
+    TransferRate rate;
+    rate.add (0, 10.0);
+    rate.add (1'000'000, 10.2);
+    EXPECT_EQ (rate.bytesPerSecond(), 0.0) << "not before the first window";
+    rate.add (5'000'000, 11.0);
+    EXPECT_DOUBLE_EQ (rate.bytesPerSecond(), 5'000'000.0);
+    rate.add (5'000'000, 12.0);
+    EXPECT_DOUBLE_EQ (rate.bytesPerSecond(), 3'500'000.0) << "a stop pulls the speed down, not to nothing at once";
+}
