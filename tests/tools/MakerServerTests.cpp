@@ -4,7 +4,10 @@
 #include "tools/SignatureCheck.h"
 #include "tools/TestHttp.h"
 
+#include "maker-server/ByteRanges.h"
+
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <future>
 
@@ -42,6 +45,123 @@ juce::MemoryBlock fileBytes (const juce::File& file)
 
 const juce::String picturePath = "/hub/pictures/marlow-1.png";
 const juce::String packagePath = "/hub/packages/marlow-2.0.5.zip";
+
+/** What one GET brought back, with the reply's headers, and the body as far as it arrived. */
+struct Fetched
+{
+    int status = 0;
+    httplib::Headers headers;
+    std::string body;
+    bool isComplete = false;
+
+    std::string header (const char* name) const
+    {
+        const auto found = headers.find (name);
+        return found != headers.end() ? found->second : std::string();
+    }
+};
+
+Fetched fetch (const MakerServerProcess& server, const juce::String& path, const httplib::Headers& headers = {})
+{
+    httplib::Client client (server.baseUrl().toStdString());
+    client.set_read_timeout (20, 0);
+    Fetched fetched;
+    const auto result = client.Get (
+        path.toStdString(), headers,
+        [&] (const httplib::Response& response) {
+            fetched.status = response.status;
+            fetched.headers = response.headers;
+            return true;
+        },
+        [&] (const char* data, size_t length) {
+            fetched.body.append (data, length);
+            return true;
+        });
+    fetched.isComplete = result.error() == httplib::Error::Success;
+    return fetched;
+}
+
+/** The reply of the "served" control request: {"bytes", "requests"}. */
+juce::var servedFor (const MakerServerProcess& server, const juce::String& path)
+{
+    httplib::Client client (server.baseUrl().toStdString());
+    const auto result = client.Post ("/control/served", juce::JSON::toString (object ({ { "path", path } })).toStdString(),
+                                     "application/json");
+    return result && result->status == 200 ? juce::JSON::parse (juce::String (result->body)) : juce::var();
+}
+
+std::string randomBytes (juce::int64 seed, size_t size)
+{
+    juce::Random random (seed);
+    std::string bytes (size, '\0');
+    for (auto& byte : bytes)
+        byte = (char) random.nextInt (256);
+    return bytes;
+}
+
+juce::uint32 millisecondsSince (juce::uint32 started) { return juce::Time::getMillisecondCounter() - started; }
+}
+
+TEST (ByteRangesTest, AnswersWholePartOrNothingAsTheHeadersSay)
+{
+    const std::string etag = "\"1a2b-3c4d\"";
+    const std::string lastModified = "Mon, 14 Dec 2026 11:49:01 GMT";
+    struct Case
+    {
+        const char* range;
+        const char* ifRange;
+        std::uint64_t size;
+        int status;
+        std::uint64_t offset;
+        std::uint64_t length;
+        const char* contentRange;
+    };
+    const Case cases[] = {
+        { "", "", 1000, 200, 0, 1000, "" },
+        { "bytes=0-", "", 1000, 206, 0, 1000, "bytes 0-999/1000" },
+        { "bytes=100-", "", 1000, 206, 100, 900, "bytes 100-999/1000" },
+        { "bytes=100-199", "", 1000, 206, 100, 100, "bytes 100-199/1000" },
+        { "bytes=999-999", "", 1000, 206, 999, 1, "bytes 999-999/1000" },
+        { "bytes=990-5000", "", 1000, 206, 990, 10, "bytes 990-999/1000" },
+        { "bytes=-10", "", 1000, 206, 990, 10, "bytes 990-999/1000" },
+        { "bytes=-5000", "", 1000, 206, 0, 1000, "bytes 0-999/1000" },
+        // Nothing to send: starts at or past the end, an empty suffix, empty content.
+        { "bytes=1000-", "", 1000, 416, 0, 0, "bytes */1000" },
+        { "bytes=2000-2999", "", 1000, 416, 0, 0, "bytes */1000" },
+        { "bytes=99999999999999999999999-", "", 1000, 416, 0, 0, "bytes */1000" },
+        { "bytes=-0", "", 1000, 416, 0, 0, "bytes */1000" },
+        { "bytes=0-", "", 0, 416, 0, 0, "bytes */0" },
+        { "bytes=-1", "", 0, 416, 0, 0, "bytes */0" },
+        // Not one range in bytes: ignored.
+        { "bytes=5-2", "", 1000, 200, 0, 1000, "" },
+        { "bytes=abc", "", 1000, 200, 0, 1000, "" },
+        { "bytes=-", "", 1000, 200, 0, 1000, "" },
+        { "bytes=1-2x", "", 1000, 200, 0, 1000, "" },
+        { "items=0-4", "", 1000, 200, 0, 1000, "" },
+        { "bytes=0-1,5-6", "", 1000, 200, 0, 1000, "" },
+        // If-Range: the current ETag or Last-Modified text keeps the range; anything else gets the whole.
+        { "bytes=100-", etag.c_str(), 1000, 206, 100, 900, "bytes 100-999/1000" },
+        { "bytes=100-", lastModified.c_str(), 1000, 206, 100, 900, "bytes 100-999/1000" },
+        { "bytes=100-", "\"1a2b-0000\"", 1000, 200, 0, 1000, "" },
+        { "bytes=100-", "W/\"1a2b-3c4d\"", 1000, 200, 0, 1000, "" },
+        { "bytes=100-", "Tue, 15 Dec 2026 11:49:01 GMT", 1000, 200, 0, 1000, "" },
+        { "bytes=2000-", "\"1a2b-0000\"", 1000, 200, 0, 1000, "" },
+        { "bytes=2000-", etag.c_str(), 1000, 416, 0, 0, "bytes */1000" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.range) + " / If-Range " + c.ifRange + " / size " + std::to_string (c.size));
+        const auto answer = ByteRanges::decide (c.range, c.ifRange, c.size, etag, lastModified);
+        EXPECT_EQ (answer.status, c.status);
+        EXPECT_EQ (answer.offset, c.offset);
+        EXPECT_EQ (answer.length, c.length);
+        EXPECT_EQ (answer.contentRange, c.contentRange);
+    }
+
+    // Content without a Last-Modified (bytes in memory): an empty If-Range never matches it.
+    EXPECT_EQ (ByteRanges::decide ("bytes=1-", "", 10, etag, "").status, 206);
+    EXPECT_EQ (ByteRanges::decide ("bytes=1-", lastModified, 10, etag, "").status, 200);
 }
 
 class MakerServerTest : public ::testing::Test
@@ -315,4 +435,205 @@ TEST_F (MakerServerTest, AHubReleaseNamesANewerHubWithItsProgramInTheSignedCatal
     EXPECT_FALSE (server.control ("hub-release", object ({ { "version", "../escape" } })));
     MakerServerProcess withoutProgram (site.get());
     EXPECT_FALSE (withoutProgram.control ("hub-release", object ({ { "version", "0.7.0" } }))) << "nothing to pack";
+}
+
+/** A site of its own, the demo catalog and one package of 100,000 known bytes, for the tests
+    of ranges and of the switches that shape a body; a test may rewrite the package. */
+class MakerServerBodyTest : public MakerServerTest
+{
+protected:
+    void SetUp() override
+    {
+        MakerServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE (site.get().getChildFile ("hub").createDirectory());
+        ASSERT_TRUE (MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json").copyFileTo (site.get().getChildFile ("hub/catalog.json")));
+        writePackage (randomBytes (1, 100000));
+    }
+
+    void writePackage (const std::string& bytes)
+    {
+        package = bytes;
+        const auto file = site.get().getChildFile (packageOnSite.substring (1));
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    }
+
+    const juce::String packageOnSite = "/hub/packages/blob-1.0.0.zip";
+    TempFolder site;
+    std::string package;
+};
+
+TEST_F (MakerServerBodyTest, RangesResumeAndAChangedFileIsSentWhole)
+{
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    const auto whole = fetch (server, packageOnSite);
+    ASSERT_EQ (whole.status, 200);
+    EXPECT_TRUE (whole.body == package);
+    EXPECT_EQ (whole.header ("Accept-Ranges"), "bytes");
+    const auto etag = whole.header ("ETag");
+    const auto lastModified = whole.header ("Last-Modified");
+    EXPECT_TRUE (etag.size() > 2 && etag.front() == '"' && etag.back() == '"') << "a strong ETag: " << etag;
+    EXPECT_TRUE (juce::String (lastModified).endsWith (" GMT")) << lastModified;
+
+    const auto tail = fetch (server, packageOnSite, { { "Range", "bytes=60000-" } });
+    EXPECT_EQ (tail.status, 206);
+    EXPECT_EQ (tail.header ("Content-Range"), "bytes 60000-99999/100000");
+    EXPECT_TRUE (tail.body == package.substr (60000)) << tail.body.size();
+    EXPECT_EQ (tail.header ("ETag"), etag);
+
+    const auto pastTheEnd = fetch (server, packageOnSite, { { "Range", "bytes=100000-" } });
+    EXPECT_EQ (pastTheEnd.status, 416);
+    EXPECT_EQ (pastTheEnd.header ("Content-Range"), "bytes */100000");
+    EXPECT_TRUE (pastTheEnd.isComplete && pastTheEnd.body.empty()) << pastTheEnd.body.size();
+
+    // Headers the HTTP library itself can't read are ignored like any other that isn't one range.
+    for (const auto* range : { "bytes=5-2", "bytes=abc", "bytes=0-1,5-6" })
+    {
+        const auto ignored = fetch (server, packageOnSite, { { "Range", range } });
+        EXPECT_EQ (ignored.status, 200) << range;
+        EXPECT_TRUE (ignored.body == package) << range;
+    }
+
+    EXPECT_EQ (fetch (server, packageOnSite, { { "Range", "bytes=60000-" }, { "If-Range", etag } }).status, 206);
+
+    // The same size, other bytes and a later time: the old validators no longer match, so a
+    // resume gets the whole new file rather than a tail to glue onto the old head.
+    writePackage (randomBytes (2, 100000));
+    const auto file = site.get().getChildFile (packageOnSite.substring (1));
+    ASSERT_TRUE (file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (5)));
+    for (const auto& oldValidator : { etag, lastModified })
+    {
+        const auto resumed = fetch (server, packageOnSite, { { "Range", "bytes=60000-" }, { "If-Range", oldValidator } });
+        EXPECT_EQ (resumed.status, 200) << oldValidator;
+        EXPECT_TRUE (resumed.body == package) << oldValidator;
+        EXPECT_NE (resumed.header ("ETag"), etag);
+    }
+
+    // Bytes from memory take their ETag from their digest: a stand-in catalog has a new one.
+    const auto catalogTag = fetch (server, "/hub/catalog.json").header ("ETag");
+    ASSERT_TRUE (server.control ("catalog", object ({ { "text", "not a catalog" } })));
+    const auto replaced = fetch (server, "/hub/catalog.json", { { "Range", "bytes=4-" }, { "If-Range", catalogTag } });
+    EXPECT_EQ (replaced.status, 200);
+    EXPECT_EQ (replaced.body, "not a catalog");
+    const auto part = fetch (server, "/hub/catalog.json", { { "Range", "bytes=4-" }, { "If-Range", replaced.header ("ETag") } });
+    EXPECT_EQ (part.status, 206);
+    EXPECT_EQ (part.body, "a catalog");
+}
+
+TEST_F (MakerServerBodyTest, CutAndDropEndTheServedPartEarly)
+{
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    // Two requests are cut after 1234 bytes of what they are sent, whole or part; then the
+    // switch is gone.
+    ASSERT_TRUE (server.control ("cut", object ({ { "path", packageOnSite }, { "bytes", 1234 }, { "times", 2 } })));
+    struct Case
+    {
+        const char* range;
+        size_t offset;
+        size_t length;
+        size_t announced;
+        bool isComplete;
+    };
+    const Case cases[] = { { "", 0, 1234, 100000, false },
+                           { "bytes=50000-", 50000, 1234, 50000, false },
+                           { "", 0, 100000, 100000, true },
+                           { "bytes=50000-", 50000, 50000, 50000, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.range);
+        const auto reply = c.range[0] != 0 ? fetch (server, packageOnSite, { { "Range", c.range } }) : fetch (server, packageOnSite);
+        EXPECT_EQ (reply.isComplete, c.isComplete);
+        EXPECT_EQ (reply.header ("Content-Length"), std::to_string (c.announced));
+        EXPECT_TRUE (reply.body == package.substr (c.offset, c.length)) << reply.body.size();
+    }
+
+    // Requests at the same moment never share one use of the switch.
+    ASSERT_TRUE (server.control ("cut", object ({ { "path", "/hub/packages/*" }, { "bytes", 10 }, { "times", 3 } })));
+    std::vector<std::future<Fetched>> together;
+    for (int i = 0; i < 8; ++i)
+        together.push_back (std::async (std::launch::async, [&] { return fetch (server, packageOnSite); }));
+    int cut = 0;
+    for (auto& reply : together)
+        cut += reply.get().isComplete ? 0 : 1;
+    EXPECT_EQ (cut, 3);
+
+    // A drop sends half of the part asked for.
+    ASSERT_TRUE (server.control ("drop", object ({ { "path", packageOnSite } })));
+    const auto dropped = fetch (server, packageOnSite, { { "Range", "bytes=1000-2999" } });
+    EXPECT_FALSE (dropped.isComplete);
+    EXPECT_TRUE (dropped.body == package.substr (1000, 1000)) << dropped.body.size();
+}
+
+TEST_F (MakerServerBodyTest, SlowPacesTheBodyAlongsideAFault)
+{
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    // Only lower bounds on the time: a busy machine makes everything slower, never faster.
+    ASSERT_TRUE (server.control ("slow", object ({ { "path", packageOnSite }, { "bytesPerSecond", 200000 } })));
+    auto started = juce::Time::getMillisecondCounter();
+    const auto paced = fetch (server, packageOnSite);
+    EXPECT_GE (millisecondsSince (started), 400u) << "100,000 bytes at 200,000 a second";
+    EXPECT_TRUE (paced.isComplete && paced.body == package);
+
+    // The speed limit is a switch of its own: a cut on the same path leaves it in place.
+    ASSERT_TRUE (server.control ("cut", object ({ { "path", packageOnSite }, { "bytes", 60000 } })));
+    started = juce::Time::getMillisecondCounter();
+    const auto cut = fetch (server, packageOnSite);
+    EXPECT_GE (millisecondsSince (started), 250u) << "60,000 bytes at 200,000 a second";
+    EXPECT_FALSE (cut.isComplete);
+    EXPECT_TRUE (cut.body == package.substr (0, 60000)) << cut.body.size();
+
+    // "clear" removes both. A limit left in place would take 100 s at this rate.
+    ASSERT_TRUE (server.control ("slow", object ({ { "path", packageOnSite }, { "bytesPerSecond", 1000 } })));
+    ASSERT_TRUE (server.control ("cut", object ({ { "path", packageOnSite }, { "bytes", 10 } })));
+    ASSERT_TRUE (server.control ("clear", object ({ { "path", packageOnSite } })));
+    const auto cleared = httpGet (server.baseUrl() + packageOnSite, 0, 10000);
+    EXPECT_TRUE (cleared.isComplete) << cleared.error;
+    EXPECT_TRUE (cleared.body == package);
+}
+
+TEST_F (MakerServerBodyTest, StopsPromptlyWhileASlowReplyIsUnderWay)
+{
+    auto server = std::make_unique<MakerServerProcess> (site.get());
+    ASSERT_TRUE (server->isRunning());
+    ASSERT_TRUE (server->control ("slow", object ({ { "path", packageOnSite }, { "bytesPerSecond", 1000 } })));
+    auto slow = std::async (std::launch::async, [url = server->baseUrl() + packageOnSite] { return httpGet (url, 0, 30000); });
+    juce::Thread::sleep (300);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    server.reset();
+    EXPECT_LT (millisecondsSince (started), 3000u);
+    ASSERT_EQ (slow.wait_for (std::chrono::seconds (5)), std::future_status::ready);
+    EXPECT_FALSE (slow.get().isComplete);
+}
+
+TEST_F (MakerServerBodyTest, ServedCountsShowAResumeFetchedOnlyTheRest)
+{
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    ASSERT_TRUE (server.control ("cut", object ({ { "path", packageOnSite }, { "bytes", 40000 } })));
+    const auto first = fetch (server, packageOnSite);
+    ASSERT_FALSE (first.isComplete);
+    const auto rest = fetch (server, packageOnSite,
+                             { { "Range", "bytes=" + std::to_string (first.body.size()) + "-" }, { "If-Range", first.header ("ETag") } });
+    EXPECT_EQ (rest.status, 206);
+    EXPECT_TRUE (first.body + rest.body == package);
+
+    const auto counts = servedFor (server, packageOnSite);
+    EXPECT_EQ ((juce::int64) counts.getProperty ("bytes", -1), 100000) << "the cut part and the rest, nothing twice";
+    EXPECT_EQ ((juce::int64) counts.getProperty ("requests", -1), 2);
+    EXPECT_EQ ((juce::int64) servedFor (server, "/hub/packages/*").getProperty ("bytes", -1), -1) << "one exact path only";
+
+    ASSERT_TRUE (server.control ("reset"));
+    const auto afterReset = servedFor (server, packageOnSite);
+    EXPECT_EQ ((juce::int64) afterReset.getProperty ("bytes", -1), 0);
+    EXPECT_EQ ((juce::int64) afterReset.getProperty ("requests", -1), 0);
 }

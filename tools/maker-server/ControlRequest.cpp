@@ -44,6 +44,18 @@ ControlRequest parseFault (const juce::String& name, const juce::var& body)
     {
         fault.kind = Fault::Kind::drop;
     }
+    else if (name == "cut")
+    {
+        fault.kind = Fault::Kind::cut;
+        const auto bytes = body.getProperty ("bytes", {});
+        const auto times = body.getProperty ("times", 1);
+        fault.bytes = (juce::int64) bytes;
+        fault.times = (int) times;
+        if (! (bytes.isInt() || bytes.isInt64()) || fault.bytes < 0)
+            request.error = "\"bytes\" must be how many bytes of the body to send, 0 or more";
+        else if (! times.isInt() || fault.times < 1 || fault.times > 1000)
+            request.error = "\"times\" must be from 1 to 1000";
+    }
     else if (body.hasProperty ("hops"))
     {
         fault.kind = Fault::Kind::redirectChain;
@@ -68,7 +80,7 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
     if (bodyText.trim().isNotEmpty() && juce::JSON::parse (bodyText, body).failed())
         return failed ("The body isn't JSON");
 
-    if (name == "status" || name == "stall" || name == "drop" || name == "redirect")
+    if (name == "status" || name == "stall" || name == "drop" || name == "cut" || name == "redirect")
         return parseFault (name, body);
 
     ControlRequest request;
@@ -80,6 +92,20 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
     {
         request.action = Action::clearFault;
         readPath (body, request);
+    }
+    else if (name == "slow")
+    {
+        request.action = Action::setSpeedLimit;
+        const auto rate = body.getProperty ("bytesPerSecond", {});
+        request.bytesPerSecond = (int) rate;
+        if (readPath (body, request) && (! rate.isInt() || request.bytesPerSecond < 1))
+            request.error = "\"bytesPerSecond\" must be a whole number of at least 1";
+    }
+    else if (name == "served")
+    {
+        request.action = Action::reportServed;
+        if (readPath (body, request) && request.path.endsWithChar ('*'))
+            request.error = "\"path\" must be one exact path";
     }
     else if (name == "catalog")
     {

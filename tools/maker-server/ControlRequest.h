@@ -9,8 +9,10 @@ struct ControlRequest
 {
     enum class Action
     {
-        setFault,          // status, stall, drop, redirect
+        setFault,          // status, stall, drop, cut, redirect
+        setSpeedLimit,     // slow
         clearFault,        // clear
+        reportServed,      // served
         reset,             // reset
         replaceCatalog,    // catalog
         setSignatureMode,  // signature
@@ -34,6 +36,7 @@ struct ControlRequest
     juce::MemoryBlock packageBytes;
     juce::String packageDigest;  // the digest the catalog names instead of the bytes' own; empty: theirs
     int seconds = 0;             // the access tokens' lifetime
+    int bytesPerSecond = 0;      // a speed limit
     juce::String email;          // the account to revoke or make a tester
     juce::String orderId;
     bool flag = false;  // open to all; a tester; an order completed (else cancelled)

@@ -1,5 +1,6 @@
 #include "MakerServer.h"
 
+#include "ByteRanges.h"
 #include "ControlRequest.h"
 #include "PackageBuilder.h"
 #include "PackagePublisher.h"
@@ -10,6 +11,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <regex>
 
 namespace
 {
@@ -38,46 +44,163 @@ bool isLoopback (const std::string& address)
     return address.rfind ("127.", 0) == 0 || address == "::1" || address.rfind ("::ffff:127.", 0) == 0;
 }
 
-/** Serves bytes from memory; when cut short, announces them all and sends about half.
-    The reply shares ownership of the bytes, so a change meanwhile can't free them. */
-void serveBytes (httplib::Response& response, std::shared_ptr<const std::string> bytes,
-                 const std::string& contentType, bool shouldDropHalfway)
+/** A reply's body: bytes in memory or an open file, with what the reply says about it. */
+struct Content
 {
-    if (! shouldDropHalfway)
-    {
-        response.set_content (*bytes, contentType);
-        return;
-    }
+    std::shared_ptr<const std::string> bytes;       // in memory, or
+    std::shared_ptr<juce::FileInputStream> stream;  // a file
+    std::uint64_t size = 0;
+    std::string contentType;
+    std::string etag;          // the strong validator with its quotes; empty: none, and no ranges
+    std::string lastModified;  // files only
+};
 
-    const auto cutOff = bytes->size() / 2;
-    response.set_content_provider (bytes->size(), contentType,
-                                   [bytes, cutOff] (size_t offset, size_t length, httplib::DataSink& sink) {
-                                       if (offset >= cutOff)
-                                           return false;  // closes the connection before the announced end
-                                       return sink.write (bytes->data() + offset, std::min (length, cutOff - offset));
-                                   });
+/** The date form HTTP headers use, "Sun, 06 Nov 1994 08:49:37 GMT", whatever the locale. */
+std::string httpDate (juce::Time time)
+{
+    static constexpr const char* days[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static constexpr const char* months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const auto seconds = (std::time_t) (time.toMilliseconds() / 1000);
+    std::tm utc {};
+    gmtime_r (&seconds, &utc);
+    char text[64];
+    std::snprintf (text, sizeof (text), "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday], utc.tm_mday,
+                   months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
 }
 
-/** Streams a file in chunks, so a large package never sits in memory whole. */
-bool serveFile (httplib::Response& response, const juce::File& file, bool shouldDropHalfway)
+/** Bytes held in memory; withValidator gives them an ETag from their digest, so ranges work. The
+    reply shares ownership of the bytes, so a change meanwhile can't free them. */
+Content memoryContent (std::shared_ptr<const std::string> bytes, const std::string& contentType, bool withValidator)
+{
+    Content content;
+    content.size = bytes->size();
+    content.contentType = contentType;
+    if (withValidator)
+        content.etag = "\"" + sha256Hex (bytes->data(), bytes->size()).substring (0, 16).toStdString() + "\"";
+    content.bytes = std::move (bytes);
+    return content;
+}
+
+/** A file, streamed in chunks so a large package never sits in memory whole. Its ETag comes
+    from its size and modification time, so it changes when the file is replaced. */
+std::optional<Content> fileContent (const juce::File& file)
 {
     auto stream = std::make_shared<juce::FileInputStream> (file);
     if (! stream->openedOk())
-        return false;
+        return std::nullopt;
 
-    const auto size = (size_t) stream->getTotalLength();
-    const auto cutOff = shouldDropHalfway ? size / 2 : size;
-    auto buffer = std::make_shared<juce::HeapBlock<char>> (chunkSize);
+    Content content;
+    content.size = (std::uint64_t) stream->getTotalLength();
+    content.contentType = SiteFiles::contentTypeFor (file).toStdString();
+    const auto modified = file.getLastModificationTime();
+    content.etag = "\"" + juce::String::toHexString ((juce::int64) content.size).toStdString() + "-"
+                 + juce::String::toHexString (modified.toMilliseconds()).toStdString() + "\"";
+    content.lastModified = httpDate (modified);
+    content.stream = std::move (stream);
+    return content;
+}
 
-    response.set_content_provider (size, SiteFiles::contentTypeFor (file).toStdString(),
-                                   [stream, buffer, cutOff] (size_t offset, size_t length, httplib::DataSink& sink) {
-                                       if (offset >= cutOff || ! stream->setPosition ((juce::int64) offset))
-                                           return false;
-                                       const auto wanted = std::min ({ length, chunkSize, cutOff - offset });
-                                       const auto read = stream->read (buffer->get(), (int) wanted);
-                                       return read > 0 && sink.write (buffer->get(), (size_t) read);
-                                   });
-    return true;
+/** Sends `length` bytes of content from `offset` as the body, as the delivery says: cut short
+    (the whole length announced, the connection closed early), paced, and counted as they go. */
+void sendBody (httplib::Response& response, const Content& content, std::uint64_t offset, std::uint64_t length,
+               const MakerServer::Delivery& delivery, FaultSwitches& faults)
+{
+    if (length == 0)
+    {
+        response.set_content ("", content.contentType);
+        return;
+    }
+
+    auto limit = length;
+    if (delivery.shouldDropHalfway)
+        limit = length / 2;
+    else if (delivery.cutAfter >= 0)
+        limit = std::min (length, (std::uint64_t) delivery.cutAfter);
+
+    // A paced body goes out in pieces of about 20 ms each, so the rate holds over any tenth of a second.
+    const auto rate = delivery.bytesPerSecond;
+    const auto piece = rate > 0 ? (size_t) juce::jlimit (1, (int) chunkSize, rate / 50) : chunkSize;
+
+    struct State
+    {
+        std::chrono::steady_clock::time_point started;
+        juce::HeapBlock<char> buffer;
+    };
+    auto state = std::make_shared<State>();
+    if (content.stream != nullptr)
+        state->buffer.malloc (piece);
+
+    response.set_content_provider (
+        (size_t) length, content.contentType,
+        [content, state, offset, limit, piece, rate, tally = delivery.tally, &faults] (size_t sent, size_t wanted, httplib::DataSink& sink) {
+            if (sent >= limit)
+                return false;  // closes the connection before the announced end
+
+            // Paced: each piece waits until the ones before it have had their time.
+            if (sent == 0)
+                state->started = std::chrono::steady_clock::now();
+            else if (rate > 0 && ! faults.sleepUntil (state->started + std::chrono::microseconds ((std::int64_t) ((double) sent * 1.0e6 / rate))))
+                return false;  // the server is stopping: the reply ends here
+
+            auto count = std::min ({ wanted, piece, (size_t) (limit - sent) });
+            const char* data = nullptr;
+            if (content.bytes != nullptr)
+            {
+                data = content.bytes->data() + offset + sent;
+            }
+            else
+            {
+                if (! content.stream->setPosition ((juce::int64) (offset + sent)))
+                    return false;
+                const auto read = content.stream->read (state->buffer.get(), (int) count);
+                if (read <= 0)
+                    return false;
+                data = state->buffer.get();
+                count = (size_t) read;
+            }
+
+            if (! sink.write (data, count))
+                return false;
+            if (tally != nullptr)
+                tally->bytes += count;
+            return true;
+        });
+}
+
+/** Answers a GET for content that has a validator: the whole, the part the Range header asks
+    for, or 416, as ByteRanges decides. */
+void sendContent (const httplib::Request& request, httplib::Response& response, const Content& content,
+                  const MakerServer::Delivery& delivery, FaultSwitches& faults)
+{
+    const auto answer = ByteRanges::decide (request.get_header_value ("Range"), request.get_header_value ("If-Range"),
+                                            content.size, content.etag, content.lastModified);
+    response.status = answer.status;
+    if (! answer.contentRange.empty())
+        response.set_header ("Content-Range", answer.contentRange);
+    if (answer.status == 416)
+        return;
+
+    response.set_header ("Accept-Ranges", "bytes");
+    response.set_header ("ETag", content.etag);
+    if (! content.lastModified.empty())
+        response.set_header ("Last-Modified", content.lastModified);
+    sendBody (response, content, answer.offset, answer.length, delivery, faults);
+}
+
+/** The server decides every range itself; left in place, the HTTP library would apply the
+    parsed ranges to the reply once more (and gets those past the end wrong). */
+void takeOverRanges (const httplib::Request& request)
+{
+    // The request is the library's own mutable object, handed to handlers as const.
+    const_cast<httplib::Request&> (request).ranges.clear();
+}
+
+void replyNotFound (httplib::Response& response)
+{
+    response.status = 404;
+    response.set_content ("Not found\n", "text/plain");
 }
 }
 
@@ -118,6 +241,22 @@ juce::String MakerServer::start()
     http->Get (".*", [this] (const httplib::Request& request, httplib::Response& response) { serve (request, response); });
     http->Post ("/control/(.*)", [this] (const httplib::Request& request, httplib::Response& response) { control (request, response); });
 
+    // The HTTP library answers a Range header it can't read with 416 before any route sees the
+    // request. A server ignores such a header instead, so those requests are routed from here.
+    // The server's own 416 replies always carry Content-Range, which tells them apart.
+    httplib::Server::HandlerWithResponse refusedRanges = [this, shopPaths = std::regex (shopPattern)] (const httplib::Request& request,
+                                                                                                       httplib::Response& response) {
+        if (response.status != 416 || response.has_header ("Content-Range") || (request.method != "GET" && request.method != "HEAD"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 200;
+        if (std::regex_match (request.path, shopPaths))
+            serveShop (request, response);
+        else
+            serve (request, response);
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    http->set_error_handler (std::move (refusedRanges));
+
     port = options.port > 0 ? (http->bind_to_port (options.host.toStdString(), options.port) ? options.port : -1)
                             : http->bind_to_any_port (options.host.toStdString());
     if (port <= 0)
@@ -144,15 +283,14 @@ void MakerServer::stop()
 
 void MakerServer::serve (const httplib::Request& request, httplib::Response& response)
 {
+    takeOverRanges (request);
+
     // A decoded "%00" would cut the path short once it becomes a juce::String.
     if (request.path.find ('\0') != std::string::npos)
-    {
-        response.status = 404;
-        response.set_content ("Not found\n", "text/plain");
-        return;
-    }
+        return replyNotFound (response);
 
     const auto path = juce::String::fromUTF8 (request.path.data(), (int) request.path.size());
+    auto tally = served.countRequest (path);
 
     // The steps of a redirect chain: /hops/<n>/<path> sends on to /hops/<n - 1>/<path>,
     // and /hops/0/<path> is the content itself.
@@ -164,13 +302,25 @@ void MakerServer::serve (const httplib::Request& request, httplib::Response& res
         if (hopsLeft > 0)
             response.set_redirect ((hopsPrefix + juce::String (hopsLeft - 1) + target).toStdString());
         else
-            serveContent (target, false, response);
+            serveContent (target, request, deliveryFor (path, {}, std::move (tally)), response);
         return;
     }
 
-    const auto fault = faults.find (path);
+    // A HEAD sends no body, so it leaves a cut's count alone.
+    const auto fault = request.method == "HEAD" ? faults.find (path) : faults.take (path);
     if (! answerFault (path, fault, response))
-        serveContent (path, fault.kind == Fault::Kind::drop, response);
+        serveContent (path, request, deliveryFor (path, fault, std::move (tally)), response);
+}
+
+MakerServer::Delivery MakerServer::deliveryFor (const juce::String& path, const Fault& fault,
+                                                std::shared_ptr<ServedCounts::Tally> tally) const
+{
+    Delivery delivery;
+    delivery.shouldDropHalfway = fault.kind == Fault::Kind::drop;
+    delivery.cutAfter = fault.kind == Fault::Kind::cut ? fault.bytes : -1;
+    delivery.bytesPerSecond = faults.findSpeedLimit (path);
+    delivery.tally = std::move (tally);
+    return delivery;
 }
 
 bool MakerServer::answerFault (const juce::String& path, const Fault& fault, httplib::Response& response)
@@ -191,6 +341,7 @@ bool MakerServer::answerFault (const juce::String& path, const Fault& fault, htt
             faults.waitWhileStalled (path, fault.seconds);
             return false;
         case Fault::Kind::drop:
+        case Fault::Kind::cut:
         case Fault::Kind::none:
             return false;
     }
@@ -199,14 +350,17 @@ bool MakerServer::answerFault (const juce::String& path, const Fault& fault, htt
 
 void MakerServer::serveShop (const httplib::Request& request, httplib::Response& response)
 {
+    takeOverRanges (request);
+
     if (request.path.find ('\0') != std::string::npos)
         return replyError (response, 404, "Not found");
 
     const auto path = juce::String::fromUTF8 (request.path.data(), (int) request.path.size());
-    const auto fault = faults.find (path);
+    auto tally = served.countRequest (path);
+    const auto fault = request.method == "HEAD" ? faults.find (path) : faults.take (path);
     if (answerFault (path, fault, response))
         return;
-    const auto shouldDropHalfway = fault.kind == Fault::Kind::drop;
+    const auto delivery = deliveryFor (path, fault, std::move (tally));
 
     ShopService::Request shopRequest;
     shopRequest.method = request.method;
@@ -225,17 +379,22 @@ void MakerServer::serveShop (const httplib::Request& request, httplib::Response&
 
     if (reply.file != juce::File())
     {
-        if (! serveFile (response, reply.file, shouldDropHalfway))
+        if (const auto content = fileContent (reply.file))
+            sendContent (request, response, *content, delivery, faults);
+        else
             replyError (response, 404, "Not found");
         return;
     }
 
+    // The shop's own answers (JSON, pages) are made afresh for each request: no ranges.
     response.status = reply.status;
-    serveBytes (response, std::make_shared<const std::string> (reply.body.toStdString()), reply.contentType.toStdString(),
-                shouldDropHalfway);
+    const auto content = memoryContent (std::make_shared<const std::string> (reply.body.toStdString()),
+                                        reply.contentType.toStdString(), false);
+    sendBody (response, content, 0, content.size, delivery, faults);
 }
 
-void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response)
+void MakerServer::serveContent (const juce::String& path, const httplib::Request& request, const Delivery& delivery,
+                                httplib::Response& response)
 {
     const juce::String signaturePath = juce::String (catalogPath) + ".sig";
     if (path == catalogPath || path == signaturePath)
@@ -244,24 +403,22 @@ void MakerServer::serveContent (const juce::String& path, bool shouldDropHalfway
         const auto isSignature = path == signaturePath;
         // Shares the snapshot's ownership while pointing at one of its two texts.
         std::shared_ptr<const std::string> bytes (snapshot, isSignature ? &snapshot->signature : &snapshot->catalog);
-        serveBytes (response, std::move (bytes), isSignature ? "text/plain; charset=utf-8" : "application/json", shouldDropHalfway);
-        return;
+        const auto content = memoryContent (std::move (bytes), isSignature ? "text/plain; charset=utf-8" : "application/json", true);
+        return sendContent (request, response, content, delivery, faults);
     }
 
     if (auto standIn = standIns.find (path))
-    {
-        serveBytes (response, std::move (standIn), "application/zip", shouldDropHalfway);
-        return;
-    }
+        return sendContent (request, response, memoryContent (std::move (standIn), "application/zip", true), delivery, faults);
 
     // The shop's packages lie under the root too, but only the shop hands them out.
     const auto file = SiteFiles::resolve (options.root, path);
-    if (file == juce::File() || SiteFiles::isInside (options.root.getChildFile (shopFolder), file)
-        || ! serveFile (response, file, shouldDropHalfway))
-    {
-        response.status = 404;
-        response.set_content ("Not found\n", "text/plain");
-    }
+    if (file == juce::File() || SiteFiles::isInside (options.root.getChildFile (shopFolder), file))
+        return replyNotFound (response);
+
+    if (const auto content = fileContent (file))
+        sendContent (request, response, *content, delivery, faults);
+    else
+        replyNotFound (response);
 }
 
 void MakerServer::control (const httplib::Request& request, httplib::Response& response)
@@ -279,11 +436,21 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
     switch (parsed.action)
     {
         case ControlRequest::Action::setFault: faults.set (parsed.path, parsed.fault); break;
+        case ControlRequest::Action::setSpeedLimit: faults.setSpeedLimit (parsed.path, parsed.bytesPerSecond); break;
         case ControlRequest::Action::clearFault: faults.clear (parsed.path); break;
+        case ControlRequest::Action::reportServed:
+        {
+            const auto [requests, bytes] = served.find (parsed.path);
+            auto* json = new juce::DynamicObject();
+            json->setProperty ("bytes", (juce::int64) bytes);
+            json->setProperty ("requests", (juce::int64) requests);
+            return reply (response, 200, juce::var (json));
+        }
         case ControlRequest::Action::replaceCatalog: catalog.replaceWith (parsed.catalogBytes); break;
         case ControlRequest::Action::setSignatureMode: catalog.setSignatureMode (parsed.signatureMode); break;
         case ControlRequest::Action::reset:
             faults.clearAll();
+            served.clearAll();
             catalog.reset();
             standIns.clearAll();
             shop->resetSwitches();

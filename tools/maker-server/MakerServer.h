@@ -3,6 +3,7 @@
 #include "CatalogSigner.h"
 #include "CatalogState.h"
 #include "FaultSwitches.h"
+#include "ServedCounts.h"
 #include "ShopService.h"
 #include "StandInFiles.h"
 
@@ -44,7 +45,7 @@ public:
     /** Answers requests, several at once, until stop() is called. */
     void run();
 
-    /** Makes run() return soon, ending stalled requests first. May be called from any thread. */
+    /** Makes run() return soon, ending stalled and slow requests first. May be called from any thread. */
     void stop();
 
     static constexpr const char* catalogPath = "/hub/catalog.json";
@@ -53,12 +54,22 @@ public:
         out anything inside it. */
     static constexpr const char* shopFolder = "shop-sim";
 
+    /** How one reply's body goes out: whole, cut short, paced, and where its bytes are counted. */
+    struct Delivery
+    {
+        bool shouldDropHalfway = false;
+        juce::int64 cutAfter = -1;  // the body bytes sent before closing; -1: all of them
+        int bytesPerSecond = 0;     // 0: as fast as the connection takes them
+        std::shared_ptr<ServedCounts::Tally> tally;
+    };
+
 private:
     Options options;
     CatalogSigner signer;
     CatalogState catalog;
     FaultSwitches faults;
     StandInFiles standIns;
+    ServedCounts served;
     std::unique_ptr<ShopService> shop;  // made once the port is known, for the checkout addresses
     std::unique_ptr<httplib::Server> http;
     int port = 0;
@@ -68,7 +79,9 @@ private:
     /** Answers a request whose path has a status or redirect switch, and waits out a stall.
         True when the request has been answered. */
     bool answerFault (const juce::String& path, const Fault& fault, httplib::Response& response);
-    void serveContent (const juce::String& path, bool shouldDropHalfway, httplib::Response& response);
+    Delivery deliveryFor (const juce::String& path, const Fault& fault, std::shared_ptr<ServedCounts::Tally> tally) const;
+    void serveContent (const juce::String& path, const httplib::Request& request, const Delivery& delivery,
+                       httplib::Response& response);
     void control (const httplib::Request& request, httplib::Response& response);
     void publish (const juce::String& productId, const juce::String& version, httplib::Response& response);
     void releaseHub (const juce::String& version, const juce::MemoryBlock& givenPackage, httplib::Response& response);
