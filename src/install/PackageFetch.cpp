@@ -277,8 +277,8 @@ FetchResult fetchFromWeb (const FetchRequest& request)
         hasStartedOver = false;
         if (request.onRetry)
         {
-            const auto progress = packageProgress (writer.size(), request.catalogSize, writer.getAnnouncedLength());
-            request.onRetry ({ tryNumber, tries, (int) (progress * 100.0f), end.reason });
+            const auto progress = (double) packageProgress (writer.size(), request.catalogSize, writer.getAnnouncedLength());
+            request.onRetry ({ tryNumber, tries, juce::roundToInt (progress * 100.0), end.reason });
         }
         if (! pauseBeforeRetry (request, pauseMs))
         {

@@ -78,14 +78,16 @@ TEST (EndToEndFullDisk, ATempFolderThatFillsUpFailsTheInstallAndKeepsNothingOfIt
     {
         const char* what;
         juce::MemoryBlock package;
-        juce::String status;  // the start of it: the unpacker's own reason follows
+        juce::String status;  // the start of it: the free space follows
     };
     const std::vector<Case> cases {
+        // The catalog's size tells before the first byte.
         { "the download is larger than the file system", bundleZip (noise (1024 * 1024, 1), 0),
-          "Couldn't write to " + temp.getChildFile ("penthal-hall").getFullPathName() },
-        // Zeros shrink to almost nothing: the download fits, the unpacked bundle doesn't.
+          "Not enough space in " + temp.getFullPathName() + ": Penthal Hall needs 1.0 MB, " },
+        // Zeros shrink to almost nothing: the download fits, the unpacked bundle doesn't, as
+        // the zip's own sizes tell before anything is unpacked.
         { "the package unpacks to more than fits", bundleZip (juce::MemoryBlock (4 * 1024 * 1024, true), 9),
-          "Couldn't unpack Penthal Hall: " },
+          "Not enough space in " + temp.getChildFile ("penthal-hall").getFullPathName() + ": Penthal Hall needs 4.2 MB, " },
     };
 
     for (auto& c : cases)

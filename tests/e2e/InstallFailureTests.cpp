@@ -52,7 +52,7 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
     };
 
     const std::vector<Case> cases {
-        { "the server drops the download halfway",
+        { "the server drops the download halfway, every time",
           [&] (auto& server) { return server.control ("drop", packages); },
           "Couldn't fetch Penthal Hall" },
         { "the package needs an account",
@@ -88,7 +88,8 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
 
         reply = session.command ("click Install @ penthal-hall");
         ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
-        reply = session.command ("wait status Penthal Hall 60");
+        // Waits for the final word: a cut download says it tries again before it gives up.
+        reply = session.command ("wait status " + c.status + " 60");
         ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
 
         EXPECT_TRUE (reply.contains ("\nstatus: " + c.status + "  [error]\n")) << reply << session.report();

@@ -46,7 +46,11 @@ int readListeningPort (int pipe)
 
 constexpr const char* testerCodeVariable = "VORN_SHOP_TESTER_CODE";
 
-size_t discardBody (char*, size_t size, size_t count, void*) { return size * count; }
+size_t keepBody (char* data, size_t size, size_t count, void* reply)
+{
+    static_cast<juce::MemoryOutputStream*> (reply)->write (data, size * count);
+    return size * count;
+}
 }
 
 MakerServerProcess::MakerServerProcess (juce::File siteRoot, const juce::StringArray& extraArguments)
@@ -125,19 +129,26 @@ juce::String MakerServerProcess::catalogUrl() const
 
 bool MakerServerProcess::control (const juce::String& request, const juce::var& body)
 {
+    return controlReply (request, body).has_value();
+}
+
+std::optional<juce::var> MakerServerProcess::controlReply (const juce::String& request, const juce::var& body)
+{
     const auto url = baseUrl() + "/control/" + request;
     const auto json = body.isVoid() ? juce::String ("{}") : juce::JSON::toString (body, true);
 
     auto* curl = curl_easy_init();
     if (curl == nullptr)
-        return false;
+        return std::nullopt;
     curl_easy_setopt (curl, CURLOPT_URL, url.toRawUTF8());
     // Said to be JSON: the server takes form-encoded bodies up to 8 KB only.
     auto* headers = curl_slist_append (nullptr, "Content-Type: application/json");
     curl_easy_setopt (curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt (curl, CURLOPT_POSTFIELDS, json.toRawUTF8());
     curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, 30000L);
-    curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, discardBody);
+    juce::MemoryOutputStream reply;
+    curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, keepBody);
+    curl_easy_setopt (curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt (curl, CURLOPT_NOSIGNAL, 1L);
 
     long status = 0;
@@ -145,7 +156,9 @@ bool MakerServerProcess::control (const juce::String& request, const juce::var& 
         curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup (curl);
     curl_slist_free_all (headers);
-    return status == 200;
+    if (status != 200)
+        return std::nullopt;
+    return juce::JSON::parse (reply.toString());
 }
 
 juce::File MakerServerProcess::demoSiteFolder()

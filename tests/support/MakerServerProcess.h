@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 #include <sys/types.h>
 
 /** Starts the maker server on a free loopback port for one test, stops it in the destructor.
@@ -19,6 +21,8 @@ public:
 
     /** POSTs a JSON body to /control/<request>; true on status 200. */
     bool control (const juce::String& request, const juce::var& body = {});
+    /** The same, returning the server's JSON answer; nothing when it refused the request. */
+    std::optional<juce::var> controlReply (const juce::String& request, const juce::var& body = {});
 
     static juce::File demoSiteFolder();    // <build>/demo-site
     static juce::File developerCatalog();  // <build>/_hub/catalog.json

@@ -1,0 +1,97 @@
+// Downloads over a network that misbehaves: a cut connection is continued where it broke,
+// and a download can be cancelled while it runs. The maker server's switches make the
+// network; the Hub is driven through its command port.
+
+#include "e2e/HubSession.h"
+#include "support/FolderSnapshot.h"
+#include "support/JsonObject.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::String packagePath = "/hub/packages/corvale-one-1.4.2.zip";
+
+juce::int64 packageSize()
+{
+    return MakerServerProcess::demoSiteFolder().getChildFile (packagePath.substring (1)).getSize();
+}
+
+/** What the maker server has sent of the package: {bytes, requests}. */
+std::pair<juce::int64, int> served (MakerServerProcess& server)
+{
+    const auto reply = server.controlReply ("served", jsonObject ({ { "path", packagePath } }));
+    if (! reply.has_value())
+        return { -1, -1 };
+    return { (juce::int64) reply->getProperty ("bytes", -1), (int) reply->getProperty ("requests", -1) };
+}
+
+/** Polls the state report until `line` holds `text`; the line's last value. */
+juce::String waitForLine (const HubSession& session, const juce::String& line, const juce::String& text, int seconds)
+{
+    juce::String value;
+    for (int i = 0; i < seconds * 10; ++i)
+    {
+        value = session.stateLine (line);
+        if (value.contains (text))
+            break;
+        juce::Thread::sleep (100);
+    }
+    return value;
+}
+}
+
+TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto size = packageSize();
+    ASSERT_GT (size, 1'000'000);
+    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 2 }, { "times", 1 } })));
+
+    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
+    auto reply = session.command ("wait status again from 30");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Downloading Corvale One again from 50 %: the connection dropped (try 2 of 5)\n")) << reply;
+
+    reply = session.command ("wait installed corvale-one 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Installed Corvale One.")) << reply;
+
+    const auto [bytes, requests] = served (session.server());
+    EXPECT_EQ (requests, 2) << "the first try and the one that continued it";
+    EXPECT_GE (bytes, size);
+    EXPECT_LE (bytes, size + size / 20) << "within 5 % of the package: the first half was kept";
+}
+
+TEST (EndToEndDownload, CancelStopsTheDownloadAndChangesNothing)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto testFolder = session.testFolder();
+    const juce::Array<juce::File> placesOutsideTemp { testFolder.getChildFile ("VST3"), testFolder.getChildFile ("Apps"),
+                                                      testFolder.getChildFile ("installed.json") };
+    const auto before = folderSnapshot (placesOutsideTemp);
+
+    // About twenty seconds for the whole package: long enough to press Cancel part-way.
+    ASSERT_TRUE (session.server().control ("slow", jsonObject ({ { "path", packagePath }, { "bytesPerSecond", 200'000 } })));
+    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
+
+    const auto notice = waitForLine (session, "notice", "MB of", 20);
+    ASSERT_TRUE (notice.startsWith (juce::CharPointer_UTF8 ("Downloading 1 of 1 \xc2\xb7 "))) << notice << session.report();
+    EXPECT_TRUE (session.command ("list").contains ("notice: [Cancel]")) << session.command ("list");
+
+    const auto pressed = juce::Time::getMillisecondCounter();
+    auto reply = session.command ("click Cancel @ notice");
+    ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
+    reply = session.command ("wait status Cancelled 10");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - pressed, 5000u) << "the transfer stops at once, not at its end";
+
+    EXPECT_TRUE (reply.contains ("\nstatus: Cancelled: nothing was changed\n")) << reply;
+    EXPECT_TRUE (reply.contains ("\nworking: no\n")) << reply;
+    EXPECT_TRUE (reply.contains ("\nnotice: none\n")) << reply;
+    EXPECT_EQ (folderSnapshot (placesOutsideTemp), before);
+    EXPECT_FALSE (testFolder.getChildFile ("temp/corvale-one/unpacked").exists());
+    EXPECT_LT (served (session.server()).first, packageSize()) << "the download really stopped part-way";
+}
