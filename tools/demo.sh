@@ -66,6 +66,12 @@ cp "$build/VORN AUDIO Hub" "$run/program/VORN AUDIO Hub"
 hub=$!
 pids+=($hub)
 
+# A control request to the maker server (a fault switch, a release).
+control() {
+    python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode(), headers={"Content-Type": "application/json"}), timeout=120)' \
+        "$base/control/$1" "$2"
+}
+
 say() { python3 - "$port" "$@" <<'PY'
 import socket, sys
 port = int(sys.argv[1])
@@ -75,7 +81,11 @@ for line in sys.argv[2:]:
     reply = b""
     while chunk := s.recv(65536):
         reply += chunk
-    print(reply.decode().rstrip("\n"))
+    try:
+        print(reply.decode().rstrip("\n"), flush=True)
+    except BrokenPipeError:  # the reader (grep -q) has seen enough
+        sys.stdout = None
+        break
 PY
 }
 
@@ -117,11 +127,18 @@ if [[ $headless -eq 1 ]]; then
     say "back" >/dev/null
 
     # Installing: every free plugin after the question, then the Studio, which is opened.
+    # The network misbehaves on the way: the packages come at 4 MB/s, and Corvale One's
+    # connection drops halfway, so the Hub continues that download where it broke.
+    control slow '{"path": "/hub/packages/*", "bytesPerSecond": 4000000}'
+    control cut '{"path": "/hub/packages/corvale-one-1.4.2.zip", "bytes": 2000000}'
     say "click Install all free" >/dev/null
     for _ in $(seq 50); do say state | grep -q "^dialog: Install" && break; sleep 0.1; done
     say "shot install-question"
     say "click Install @ dialog" >/dev/null; sleep 0.4; say "shot installing"
-    say "wait idle 120" >/dev/null; say "shot installed"
+    say "wait status again from 60" | sed -n 's/^status: /The network dropped: /p'
+    say "wait idle 120" | sed -n 's/^status: /Then: /p'
+    say "shot installed"
+    control clear '{"path": "/hub/packages/*"}'
     # Corvale One and Vey Delay are real VST3 plugins: the stand-in Studio, a plugin host,
     # loads what the Hub placed (the other demo plugins are stand-ins a host can't load).
     echo "What a plugin host loads from $run/VST3:"
@@ -136,8 +153,7 @@ if [[ $headless -eq 1 ]]; then
 
     # The maker releases a newer Hub: the notice bar offers it, and one click replaces the
     # program, starts the new one (on the same command port) and quits the old one.
-    python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=b"{\"version\": \"0.6.10\"}", headers={"Content-Type": "application/json"}), timeout=120)' \
-        "$base/control/hub-release"
+    control hub-release '{"version": "0.6.10"}'
     say "click Refresh @ header" "wait status products 30" >/dev/null
     # The offer shows once the Studio's "Opening Studio..." notice has had its time.
     for _ in $(seq 100); do say list | grep -q "Update the Hub" && break; sleep 0.2; done

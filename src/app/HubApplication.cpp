@@ -6,6 +6,7 @@
 #include "commandport/Screenshot.h"
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
+#include "install/PartialDownloads.h"
 #include "platform/Folders.h"
 #include "platform/OwnProgram.h"
 #include "platform/ProcessSignals.h"
@@ -126,6 +127,9 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
     settings.version = getApplicationVersion();
     settings.updatedArguments = StartUp::updatedArguments (getCommandLineParameterArray(), isTestMode);
+
+    // What an earlier run left in the temp folder goes, but for downloads a job may continue.
+    PartialDownloads::tidy (settings.tempFolder, juce::Time::getCurrentTime());
 
     mainWindow = std::make_unique<Window> (new HubComponent (settings));
     StartupTrace::mark ("window made");

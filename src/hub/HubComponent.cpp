@@ -397,7 +397,18 @@ void HubComponent::productsChanged()
 void HubComponent::jobChanged()
 {
     const auto& job = model.getJob();
-    publishProduct (job.productIndex);
+
+    // The cards the job left and the ones it works on now.
+    std::vector<int> working;
+    for (const auto& product : job.products)
+        working.push_back (product.index);
+    for (auto index : jobProducts)
+        if (std::find (working.begin(), working.end(), index) == working.end())
+            publishProduct (index);
+    for (auto index : working)
+        publishProduct (index);
+    jobProducts = std::move (working);
+
     if (toolbarShowsWork != job.isWorking)
         updateToolbar();
 }

@@ -90,6 +90,7 @@ private:
 
     int shownProductIndex = -1;  // the product the page was last filled with
     bool toolbarShowsWork = false;
+    std::vector<int> jobProducts;  // the cards last shown as part of the job
     bool hasPainted = false;
 
     void wireViews();

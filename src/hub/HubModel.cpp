@@ -128,7 +128,12 @@ void HubModel::setJob (const Job& newJob)
 
 double HubModel::progressOf (int productIndex) const noexcept
 {
-    return job.isWorking && job.productIndex == productIndex && productIndex >= 0 ? job.progress : -1.0;
+    if (! job.isWorking || productIndex < 0)
+        return -1.0;
+    for (const auto& product : job.products)
+        if (product.index == productIndex)
+            return product.value;
+    return -1.0;
 }
 
 void HubModel::setStudioOpening (bool isStarting)

@@ -67,18 +67,26 @@ public:
     };
 
     /** The running job as the window shows it. */
+    /** A product a job works on, and how far along it is (0 to 1). */
+    struct ProductProgress
+    {
+        int index = -1;
+        double value = 0.0;
+
+        bool operator== (const ProductProgress& other) const noexcept { return index == other.index && value == other.value; }
+    };
+
     struct Job
     {
         bool isWorking = false;
-        int productIndex = -1;   // the catalog product being worked on; -1 for none
-        double progress = -1.0;  // 0 to 1, or negative when there is none to show
+        std::vector<ProductProgress> products;  // the catalog products being worked on
         juce::String summary;    // the whole job's progress while it downloads, for the notice bar
         bool canCancel = false;  // the job downloads or unpacks and may still be cancelled
 
         bool operator== (const Job& other) const noexcept
         {
-            return isWorking == other.isWorking && productIndex == other.productIndex && progress == other.progress
-                && summary == other.summary && canCancel == other.canCancel;
+            return isWorking == other.isWorking && products == other.products && summary == other.summary
+                && canCancel == other.canCancel;
         }
     };
 

@@ -121,7 +121,9 @@ void InstallFlow::startJob (const Job& job)
     if (! worker.start (std::move (task)))
         return;
 
-    model.setJob ({ true, -1, -1.0 });
+    rate = {};
+    summaryTime = 0;
+    model.setJob ({ true, {}, {}, false });
     model.setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
 }
 
@@ -146,21 +148,30 @@ void InstallFlow::poll()
     const auto progress = worker.getProgress();
     if (progress.isWorking)
     {
-        HubModel::Job job { true, progress.productIndex, progress.productIndex >= 0 ? (double) progress.value : -1.0 };
+        HubModel::Job job;
+        job.isWorking = true;
+        for (const auto& product : progress.products)
+            job.products.push_back ({ product.catalogIndex, (double) product.value });
         job.canCancel = progress.isDownloading;
 
         // The whole job's line changes a few times a second at most, so it can be read.
         const auto now = juce::Time::getMillisecondCounter();
         if (! progress.isDownloading || progress.productCount == 0)
+        {
             job.summary = {};
+        }
         else if (now - summaryTime >= summaryIntervalMs || model.getJob().summary.isEmpty())
         {
-            job.summary = JobTexts::downloadProgress (progress.productNumber, progress.productCount, progress.doneBytes,
-                                                      progress.totalBytes, progress.bytesPerSecond);
+            rate.add (progress.doneBytes, juce::Time::getMillisecondCounterHiRes() / 1000.0);
+            job.summary = JobTexts::downloadProgress (juce::jmin (progress.productsDone + 1, progress.productCount),
+                                                      progress.productCount, progress.doneBytes, progress.totalBytes,
+                                                      rate.bytesPerSecond());
             summaryTime = now;
         }
         else
+        {
             job.summary = model.getJob().summary;
+        }
 
         const bool noticeChanges = job.summary != model.getJob().summary || job.canCancel != model.getJob().canCancel;
         model.setJob (job);

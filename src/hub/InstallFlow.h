@@ -4,6 +4,7 @@
 #include "hub/HubModel.h"
 #include "hub/InstallWorker.h"
 #include "hub/Notices.h"
+#include "install/TransferRate.h"
 
 #include <functional>
 
@@ -69,6 +70,7 @@ private:
     Questions questions;
     std::function<juce::String()> findOpenMusicSoftware;
     InstallWorker worker;
+    TransferRate rate;  // the running job's speed, from its progress
     juce::uint32 summaryTime = 0;
     static constexpr juce::uint32 summaryIntervalMs = 250;
 

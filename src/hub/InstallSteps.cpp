@@ -2,6 +2,7 @@
 
 #include "install/ApplyJob.h"
 #include "install/ElevatedApply.h"
+#include "install/PartialDownloads.h"
 #include "install/TrustedSource.h"
 #include "local/StudioEditions.h"
 #include "platform/Folders.h"
@@ -44,7 +45,7 @@ InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop)
         return applyElevated (entries, tempFolder, executable);
     };
 
-    steps.cleanUp = [tempFolder = settings.tempFolder] { tempFolder.deleteRecursively(); };
+    steps.cleanUp = [tempFolder = settings.tempFolder] { PartialDownloads::tidy (tempFolder, juce::Time::getCurrentTime()); };
     return steps;
 }
 }

@@ -7,7 +7,8 @@
 /** The install worker's real steps: packages from the maker's web server (shop packages
     from the shop, with the signed-in account's token), changes applied in this process in
     test mode or as root, otherwise by this program's own apply step through pkexec, and the
-    temp folder removed after each job. */
+    temp folder cleared after each job but for the downloads that broke off part-way, which
+    a later job continues. */
 namespace InstallSteps
 {
 InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop);

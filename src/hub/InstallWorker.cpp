@@ -3,6 +3,7 @@
 #include "install/JobTexts.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace
 {
@@ -47,18 +48,33 @@ bool InstallWorker::start (Task task)
     return true;
 }
 
-InstallWorker::Progress InstallWorker::getProgress() const noexcept
+InstallWorker::Progress InstallWorker::getProgress() const
 {
     Progress now;
-    now.isWorking = working;
-    now.productIndex = workingIndex;
-    now.value = progress;
-    now.isDownloading = working && phase == downloading;
-    now.productNumber = productNumber;
-    now.productCount = productCount;
-    now.totalBytes = totalBytes;
-    now.doneBytes = bytesBefore + (juce::int64) ((double) currentBytes * juce::jlimit (0.0, 1.0, (double) progress.load()));
-    now.bytesPerSecond = bytesPerSecond;
+    std::shared_ptr<std::vector<Slot>> jobSlots;
+    bool installs = false;
+    {
+        const juce::ScopedLock scope (lock);
+        now.isWorking = working;
+        jobSlots = slots;
+        installs = jobInstalls;
+    }
+    if (! now.isWorking || jobSlots == nullptr)
+        return now;
+
+    now.isDownloading = phase == downloading;
+    for (const auto& slot : *jobSlots)
+    {
+        const auto state = slot.state.load();
+        const auto value = slot.value.load();
+        if (state != Slot::waiting)
+            now.products.push_back ({ slot.catalogIndex, value });
+        if (state == Slot::done)
+            ++now.productsDone;
+        now.totalBytes += slot.size;
+        now.doneBytes += (juce::int64) ((double) slot.size * juce::jlimit (0.0, 1.0, (double) value));
+    }
+    now.productCount = installs ? (int) jobSlots->size() : 0;
     return now;
 }
 
@@ -115,24 +131,33 @@ void InstallWorker::run()
         const juce::ScopedLock scope (lock);
         result = std::move (finished);
         status.reset();
-        workingIndex = -1;
-        progress = -1.0f;
-        productNumber = 0;
-        productCount = 0;
+        slots.reset();
         working = false;
     }
 }
 
 InstallWorker::Result InstallWorker::runTask (const Task& task)
 {
+    auto jobSlots = std::make_shared<std::vector<Slot>> (task.products.size());
+    for (size_t i = 0; i < task.products.size(); ++i)
+    {
+        (*jobSlots)[i].catalogIndex = task.products[i].catalogIndex;
+        if (task.install)
+            (*jobSlots)[i].size = juce::jmax ((juce::int64) 0, task.products[i].product.localPackage().size);
+    }
+    {
+        const juce::ScopedLock scope (lock);
+        slots = jobSlots;
+        jobInstalls = task.install;
+    }
+
     juce::String error;
-    int appEntries = 0;
     bool wasStopped = false;
     std::vector<JobEntry> entries;
 
     if (task.install)
     {
-        error = download (task, entries, appEntries, wasStopped);
+        error = download (task, *jobSlots, entries, wasStopped);
         if (error.isEmpty() && ! wasStopped)
             error = checkSpaceForPlacing (task, entries);
     }
@@ -140,10 +165,14 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     {
         for (const auto& [catalogIndex, product] : task.products)
             entries.push_back (entryFor (product, false));
-        appEntries = (int) std::count_if (entries.begin(), entries.end(), [] (auto& entry) { return entry.isAppEntry(); });
     }
 
-    progress = 1.0f;
+    // While the changes are made, every product of the job is in them.
+    for (auto& slot : *jobSlots)
+    {
+        slot.value = 1.0f;
+        slot.state = Slot::done;
+    }
 
     // Nothing downloaded is used once the job was stopped: the Hub closing, or a cancel
     // that came in before the changes began.
@@ -167,72 +196,86 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     if (error.isNotEmpty())
         return { error, true };
 
+    const auto appEntries = (int) std::count_if (entries.begin(), entries.end(), [] (auto& entry) { return entry.isAppEntry(); });
     const auto label = task.products.size() == 1 ? task.products.front().product.name : juce::String();
     return { JobTexts::finished (task.install, label, (int) entries.size(), appEntries), false };
 }
 
-juce::String InstallWorker::download (const Task& task, std::vector<JobEntry>& entries, int& appEntries, bool& wasStopped)
+juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSlots, std::vector<JobEntry>& entries,
+                                      bool& wasStopped)
 {
     std::vector<SpaceChecks::Need> downloads;
-    juce::int64 total = 0;
     for (const auto& [catalogIndex, product] : task.products)
-    {
         downloads.push_back ({ product.name, product.localPackage().size, steps.downloadFolder });
-        total += juce::jmax ((juce::int64) 0, product.localPackage().size);
-    }
-
-    productCount = (int) task.products.size();
-    totalBytes = total;
-    bytesBefore = 0;
-    bytesPerSecond = 0.0;
-    rate = {};
 
     // A disk too full for the downloads stops the job before the first byte.
     if (steps.checkSpace)
         if (const auto shortage = steps.checkSpace (downloads); shortage.isNotEmpty())
             return shortage;
 
-    PackageDownloadOptions options;
-    options.shouldStop = [this] { return shouldStop(); };
-    options.onProgress = [this] (float value) {
-        progress = value;
-        const auto done = bytesBefore + (juce::int64) ((double) currentBytes * (double) value);
-        rate.add (done, juce::Time::getMillisecondCounterHiRes() / 1000.0);
-        bytesPerSecond = rate.bytesPerSecond();
-    };
-    options.onStatus = [this] (const juce::String& line) {
-        const juce::ScopedLock scope (lock);
-        status = line;
+    const auto count = (int) task.products.size();
+    std::vector<PackageDownloadResult> results ((size_t) count);
+    std::atomic<int> next { 0 };
+    std::atomic<bool> failed { false };
+    juce::String firstError;  // under lock
+
+    // A lane takes the next product until none is left; the first error stops every lane.
+    const auto lane = [&] {
+        for (;;)
+        {
+            if (shouldStop() || failed)
+                return;
+            const auto index = next++;
+            if (index >= count)
+                return;
+
+            auto& slot = jobSlots[(size_t) index];
+            slot.state = Slot::active;
+
+            PackageDownloadOptions options;
+            options.shouldStop = [this, &failed] { return shouldStop() || failed; };
+            options.onProgress = [&slot] (float value) { slot.value = value; };
+            options.onStatus = [this] (const juce::String& line) {
+                const juce::ScopedLock scope (lock);
+                status = line;
+            };
+
+            auto download = steps.download (task, task.products[(size_t) index].product, options);
+            if (download.error.isNotEmpty())
+            {
+                const juce::ScopedLock scope (lock);
+                if (! failed.exchange (true))
+                    firstError = download.error;
+                return;
+            }
+            if (download.stopped)
+                return;
+
+            slot.value = 1.0f;
+            slot.state = Slot::done;
+            results[(size_t) index] = std::move (download);
+        }
     };
 
-    int number = 0;
-    for (const auto& [catalogIndex, product] : task.products)
+    std::vector<std::thread> otherLanes;
+    for (int i = 1; i < juce::jmin (parallelDownloads, count); ++i)
+        otherLanes.emplace_back (lane);
+    lane();
+    for (auto& thread : otherLanes)
+        thread.join();
+
+    if (failed)
+        return firstError;
+    if (shouldStop() || next < count || std::any_of (results.begin(), results.end(), [] (auto& r) { return r.from.isEmpty(); }))
     {
-        if (shouldStop())
-        {
-            wasStopped = true;
-            return {};
-        }
+        wasStopped = true;
+        return {};
+    }
 
-        workingIndex = catalogIndex;
-        productNumber = ++number;
-        currentBytes = juce::jmax ((juce::int64) 0, product.localPackage().size);
-        progress = 0.0f;
-
-        const auto download = steps.download (task, product, options);
-        if (download.stopped)
-        {
-            wasStopped = true;
-            return {};
-        }
-        if (download.error.isNotEmpty())
-            return download.error;
-
-        bytesBefore = bytesBefore + currentBytes;
-        auto entry = entryFor (product, true);
-        entry.from = download.from;
-        if (entry.isAppEntry())
-            ++appEntries;
+    for (int i = 0; i < count; ++i)
+    {
+        auto entry = entryFor (task.products[(size_t) i].product, true);
+        entry.from = results[(size_t) i].from;
         entries.push_back (entry);
     }
     return {};

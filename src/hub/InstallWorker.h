@@ -4,7 +4,6 @@
 #include "install/JobEntry.h"
 #include "install/PackageDownload.h"
 #include "install/SpaceChecks.h"
-#include "install/TransferRate.h"
 
 #include <juce_core/juce_core.h>
 
@@ -17,8 +16,9 @@
     it downloads, checks and unpacks the package (an install) or notes the removal, then
     applies all the changes in one step and leaves one result for the message thread to take.
     The steps that touch the network and the disk are handed in, so a test can make them
-    fail, stall or finish. Before the first byte and again before the changes are made it
-    asks whether they fit. The first error ends a job; a worker told to stop, or a job
+    fail, stall or finish. Up to three packages download at the same time, each unpacked as
+    soon as it is checked. Before the first byte and again before the changes are made it
+    asks whether they fit. The first error ends a job (and the downloads beside it); a worker told to stop, or a job
     cancelled while it downloads, ends the running download at once and changes nothing. */
 class InstallWorker final : private juce::Thread
 {
@@ -59,17 +59,24 @@ public:
         std::function<void()> cleanUp;
     };
 
+    /** One product the job is working on, with how far its download got (0 to 1). */
+    struct ProductProgress
+    {
+        int catalogIndex = -1;
+        float value = 0.0f;
+    };
+
     /** Where the running job is. */
     struct Progress
     {
         bool isWorking = false;
-        int productIndex = -1;  // catalog index of the product being worked on; -1 for none
-        float value = -1.0f;    // 0 to 1, or -1 when there is none
+        /** The products begun so far (downloading, or downloaded and waiting for the
+            changes), or during the changes every product of the job. */
+        std::vector<ProductProgress> products;
         bool isDownloading = false;  // fetching or unpacking: the job can still be cancelled
-        int productNumber = 0;       // from 1, the product being fetched
-        int productCount = 0;
+        int productsDone = 0;        // downloaded, checked and unpacked
+        int productCount = 0;        // to download; 0 for a removal
         juce::int64 doneBytes = 0, totalBytes = 0;  // by the catalog's package sizes
-        double bytesPerSecond = 0.0;                // 0 until known
     };
 
     /** How a job ended: the status line's text, and whether it failed. */
@@ -82,12 +89,15 @@ public:
     explicit InstallWorker (Steps stepsToRun);
     ~InstallWorker() override;
 
+    /** How many packages are fetched at the same time. */
+    static constexpr int parallelDownloads = 3;
+
     /** Hands a job to the worker and wakes it. Refused (false) while a job runs. Take the
         previous job's result before starting the next. Message thread. */
     bool start (Task task);
 
     bool isWorking() const noexcept { return working; }
-    Progress getProgress() const noexcept;
+    Progress getProgress() const;
 
     /** True once after the worker began applying the changes, which may wait for the
         system's permission prompt. */
@@ -123,17 +133,28 @@ private:
         applying
     };
     std::atomic<int> phase { downloading };
-    std::atomic<int> workingIndex { -1 };
-    std::atomic<float> progress { -1.0f };
-    std::atomic<int> productNumber { 0 }, productCount { 0 };
-    std::atomic<juce::int64> bytesBefore { 0 }, currentBytes { 0 }, totalBytes { 0 };
-    std::atomic<double> bytesPerSecond { 0.0 };
-    TransferRate rate;                    // worker thread only
-    std::optional<juce::String> status;  // under lock
+    /** A product of the running job: made when the job starts, read by the message thread. */
+    struct Slot
+    {
+        enum State
+        {
+            waiting,
+            active,
+            done
+        };
+
+        int catalogIndex = -1;
+        juce::int64 size = 0;  // the catalog's size of its package
+        std::atomic<int> state { waiting };
+        std::atomic<float> value { 0.0f };
+    };
+    std::shared_ptr<std::vector<Slot>> slots;  // replaced under lock
+    bool jobInstalls = false;                  // under lock
+    std::optional<juce::String> status;       // under lock
 
     void run() override;
     Result runTask (const Task& task);
-    juce::String download (const Task& task, std::vector<JobEntry>& entries, int& appEntries, bool& wasStopped);
+    juce::String download (const Task& task, std::vector<Slot>& jobSlots, std::vector<JobEntry>& entries, bool& wasStopped);
     juce::String checkSpaceForPlacing (const Task& task, const std::vector<JobEntry>& entries) const;
     bool shouldStop() const { return threadShouldExit() || phase == cancelled; }
 

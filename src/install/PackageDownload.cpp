@@ -2,6 +2,7 @@
 
 #include "catalog/References.h"
 #include "install/JobTexts.h"
+#include "install/PartialDownloads.h"
 #include "install/SpaceChecks.h"
 #include "install/ZipUnpack.h"
 #include "platform/FileModes.h"
@@ -14,9 +15,10 @@ PackageDownloadResult failure (const juce::String& error)
     return { error, {} };
 }
 
-/** Empties the product's work folder. Failing to make it shows up when the package
-    file can't be created. */
-void prepareWorkFolder (const juce::File& workFolder)
+/** Readies the product's work folder: the part of this package an earlier job kept stays
+    (what it can continue from), everything else goes. Failing to make the folder shows up
+    when the package file can't be created. */
+std::optional<PartialDownloads::Kept> prepareWorkFolder (const juce::File& workFolder, const Catalog::Package& package)
 {
     const auto tempFolder = Folders::hubTempFolder();
 
@@ -24,8 +26,17 @@ void prepareWorkFolder (const juce::File& workFolder)
     if (! tempFolder.isDirectory() && tempFolder.createDirectory())
         FileModes::setMode (tempFolder, 0700);
 
+    const auto kept = PartialDownloads::find (workFolder, package, juce::Time::getCurrentTime());
+    if (kept.has_value())
+    {
+        workFolder.getChildFile ("unpacked").deleteRecursively();
+        workFolder.getChildFile (PartialDownloads::noteFileName).deleteFile();
+        return kept;
+    }
+
     workFolder.deleteRecursively();
     workFolder.createDirectory();
+    return std::nullopt;
 }
 
 juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, const juce::File& workFolder)
@@ -81,11 +92,13 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
     if (product.id.isEmpty() || workFolder.getParentDirectory() != tempFolder)
         return failure ("Couldn't write to " + workFolder.getFullPathName());
 
-    prepareWorkFolder (workFolder);
+    const auto kept = prepareWorkFolder (workFolder, package);
 
     FetchRequest request;
     request.source = source;
-    request.destination = workFolder.getChildFile ("package.zip");
+    request.destination = workFolder.getChildFile (PartialDownloads::packageFileName);
+    if (kept.has_value())
+        request.continueValidator = kept->validator;
     request.extraHeader = options.extraHeader;
     request.catalogSize = package.size;
     request.onProgress = options.onProgress;
@@ -97,6 +110,11 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
         };
 
     const auto fetched = fetchPackage (request);
+
+    // A download that broke off part-way is kept for a later job to continue.
+    if (fetched.keptBytes > 0 && fetched.validator.isNotEmpty())
+        PartialDownloads::keep (workFolder, package, fetched.validator, juce::Time::getCurrentTime());
+
     if (fetched.outcome == FetchOutcome::stopped)
         return { {}, {}, true };
     if (fetched.outcome != FetchOutcome::fetched)

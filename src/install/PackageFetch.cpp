@@ -12,6 +12,7 @@ namespace
 // The transport hands over large pieces; the file gets them in 64 KiB writes.
 constexpr int fileBufferSize = 65536;
 constexpr int copyChunkSize = 65536;
+constexpr int readChunkSize = 1 << 20;
 constexpr int connectTimeoutMs = 20000;
 constexpr int noProgressTimeoutMs = 20000;
 constexpr int maxRedirects = 5;
@@ -29,6 +30,31 @@ public:
         request.destination.deleteFile();
         stream = std::make_unique<juce::FileOutputStream> (request.destination, fileBufferSize);
         hasFailed = ! stream->openedOk();
+        return ! hasFailed;
+    }
+
+    /** Opens the file to add to what it holds, reading that once for the digest. False
+        (with the file left alone) when it can't be read or opened. */
+    bool openToContinue()
+    {
+        juce::FileInputStream kept (request.destination);
+        if (! kept.openedOk())
+            return false;
+        juce::HeapBlock<char> buffer (readChunkSize);
+        for (;;)
+        {
+            const auto read = kept.read (buffer.get(), readChunkSize);
+            if (read < 0)
+                return false;
+            if (read == 0)
+                break;
+            digest.update (buffer.get(), (size_t) read);
+            written += read;
+        }
+
+        // The output stream opens at the end of what is there.
+        stream = std::make_unique<juce::FileOutputStream> (request.destination, fileBufferSize);
+        hasFailed = ! stream->openedOk() || stream->getPosition() != written;
         return ! hasFailed;
     }
 
@@ -199,6 +225,8 @@ private:
             const auto range = parseContentRange (head.headers["Content-Range"]);
             const auto whole = writer.getAnnouncedLength();
             rangeMismatched = ! range.isValid() || range.first != writer.size() || (range.total >= 0 && whole >= 0 && range.total != whole);
+            if (! rangeMismatched && whole < 0)
+                writer.setAnnouncedLength (range.total);  // a part kept from an earlier job
             return ! rangeMismatched;
         }
 
@@ -241,10 +269,11 @@ private:
 FetchResult fetchFromWeb (const FetchRequest& request)
 {
     PackageWriter writer (request);
-    if (! writer.open())
-        return { FetchOutcome::couldNotWrite, {}, 0 };
-
     juce::String validator;
+    if (request.continueValidator.isNotEmpty() && writer.openToContinue())
+        validator = request.continueValidator;
+    else if (! writer.open())
+        return { FetchOutcome::couldNotWrite };
     const auto tries = juce::jmax (1, request.retries.tries);
     auto pauseMs = juce::jmax (0, request.retries.firstPauseMs);
     bool hasStartedOver = false;
@@ -268,9 +297,9 @@ FetchResult fetchFromWeb (const FetchRequest& request)
         if (end.kind != TryEnd::Kind::brokeOff || tryNumber >= tries)
         {
             const bool closed = writer.close();
-            if (outcome != FetchOutcome::fetched)
-                return { outcome, {}, 0 };
-            return closed ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite, {}, 0 };
+            if (outcome == FetchOutcome::fetched)
+                return closed ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite };
+            return { outcome, {}, 0, validator, closed ? writer.size() : 0 };
         }
 
         ++tryNumber;
@@ -282,8 +311,8 @@ FetchResult fetchFromWeb (const FetchRequest& request)
         }
         if (! pauseBeforeRetry (request, pauseMs))
         {
-            writer.close();
-            return { FetchOutcome::stopped, {}, 0 };
+            const bool closed = writer.close();
+            return { FetchOutcome::stopped, {}, 0, validator, closed ? writer.size() : 0 };
         }
         pauseMs *= 2;
     }
@@ -307,23 +336,23 @@ FetchResult fetchFromFile (const FetchRequest& request)
     PackageWriter writer (request);
     writer.setAnnouncedLength (input.getTotalLength());
     if (! writer.open())
-        return { FetchOutcome::couldNotWrite, {}, 0 };
+        return { FetchOutcome::couldNotWrite };
 
     juce::HeapBlock<char> chunk (copyChunkSize);
     while (! input.isExhausted())
     {
         if (stopRequested (request))
-            return { FetchOutcome::stopped, {}, 0 };
+            return { FetchOutcome::stopped };
         const auto bytesRead = input.read (chunk.get(), copyChunkSize);
         if (bytesRead < 0)
             return {};
         if (bytesRead == 0)
             break;
         if (! writer.write (chunk.get(), (size_t) bytesRead))
-            return { FetchOutcome::couldNotWrite, {}, 0 };
+            return { FetchOutcome::couldNotWrite };
     }
 
-    return writer.close() ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite, {}, 0 };
+    return writer.close() ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite };
 }
 }
 

@@ -41,15 +41,22 @@ struct FetchRequest
     std::function<bool()> shouldStop;        // true ends the transfer at once; may be empty
     std::function<void (const FetchRetry&)> onRetry;  // before each new try; may be empty
     RetryPlan retries;
+    /** When not empty, `destination` holds the start of this package from an earlier try,
+        which gave this validator: the fetch continues it instead of starting over. */
+    juce::String continueValidator;
 };
 
 /** What was fetched: the outcome and, when fetched, the SHA-256 of the file's bytes (as
-    64 lower-case hexadecimal digits) and their count. */
+    64 lower-case hexadecimal digits) and their count. A web fetch that broke off gives the
+    bytes it left in the file and the server's validator for them, so a later fetch can
+    continue them. */
 struct FetchResult
 {
     FetchOutcome outcome = FetchOutcome::couldNotFetch;
     juce::String sha256;
     juce::int64 size = 0;
+    juce::String validator;
+    juce::int64 keptBytes = 0;
 };
 
 /** Copies a package from a web server or a local file into `destination`, streaming it in

@@ -92,6 +92,40 @@ TEST (EndToEndDownload, CancelStopsTheDownloadAndChangesNothing)
     EXPECT_TRUE (reply.contains ("\nworking: no\n")) << reply;
     EXPECT_TRUE (reply.contains ("\nnotice: none\n")) << reply;
     EXPECT_EQ (folderSnapshot (placesOutsideTemp), before);
-    EXPECT_FALSE (testFolder.getChildFile ("temp/corvale-one/unpacked").exists());
+    juce::StringArray left;
+    for (const auto& file : testFolder.getChildFile ("temp").findChildFiles (juce::File::findFilesAndDirectories, true))
+        left.add (file.getRelativePathFrom (testFolder));
+    left.sort (false);
+    EXPECT_EQ (left.joinIntoString (" "), "temp/corvale-one temp/corvale-one/package.zip temp/corvale-one/partial.json")
+        << "only the part downloaded so far, kept for the next try";
     EXPECT_LT (served (session.server()).first, packageSize()) << "the download really stopped part-way";
+}
+
+TEST (EndToEndDownload, APartDownloadedBeforeARestartIsContinuedAfterIt)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto size = packageSize();
+    // Every one of the five tries is cut after a tenth: the job fails with half kept.
+    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 10 }, { "times", 5 } })));
+
+    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
+    auto reply = session.command ("wait status Couldn't fetch 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("\nstatus: Couldn't fetch Corvale One  [error]\n")) << reply;
+    const auto kept = session.testFolder().getChildFile ("temp/corvale-one/package.zip");
+    EXPECT_EQ (kept.getSize(), 5 * (size / 10));
+
+    ASSERT_TRUE (session.restartHub()) << session.hubLog();
+    EXPECT_EQ (kept.getSize(), 5 * (size / 10)) << "the start-up's tidying keeps it";
+
+    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
+    reply = session.command ("wait installed corvale-one 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Installed Corvale One.")) << reply;
+    EXPECT_FALSE (session.testFolder().getChildFile ("temp").exists()) << "nothing is kept once it is installed";
+
+    const auto [bytes, requests] = served (session.server());
+    EXPECT_EQ (requests, 6);
+    EXPECT_EQ (bytes, size) << "the second job fetched only what the first didn't";
 }

@@ -62,7 +62,7 @@ TEST (CatalogFlow, NothingIsReloadedWhileAJobRuns)
 {
     HubFixture hub;
     hub.catalogFlow.load();
-    hub.model.setJob ({ true, 0, 0.5 });
+    hub.model.setJob ({ true, { { 0, 0.5 } } });
     hub.folder.write ("site/catalog.json", R"({ "products": [] })");
 
     hub.catalogFlow.load();
@@ -77,8 +77,8 @@ TEST (HubModel, TellsListenersOnlyAboutRealChanges)
     CountingListener listener;
     hub.model.addListener (&listener);
 
-    hub.model.setJob ({ true, 1, 0.5 });
-    hub.model.setJob ({ true, 1, 0.5 });
+    hub.model.setJob ({ true, { { 1, 0.5 } } });
+    hub.model.setJob ({ true, { { 1, 0.5 } } });
     hub.model.setStudioOpening (true);
     hub.model.setStudioOpening (true);
     hub.model.setTab (GridRules::effects);

@@ -148,13 +148,17 @@ TEST_F (InstallFlowTest, ProgressReachesTheModelAndRequestsWhileWorkingAreDroppe
     flow->install (0);
     ASSERT_TRUE (flow->isWorking());
 
-    for (int i = 0; i < 500 && hub.model.getJob().productIndex != 0; ++i)
+    for (int i = 0; i < 500 && hub.model.progressOf (0) < 0.25; ++i)
     {
         flow->poll();
         juce::Thread::sleep (2);
     }
-    EXPECT_EQ (hub.model.getJob().productIndex, 0);
     EXPECT_DOUBLE_EQ (hub.model.progressOf (0), 0.25);
+    EXPECT_TRUE (hub.model.getJob().canCancel);
+    EXPECT_TRUE (hub.model.getJob().summary.startsWith ("Downloading 1 of 1")) << hub.model.getJob().summary;
+    EXPECT_EQ (hub.model.getNotice().message, hub.model.getJob().summary) << "the notice bar shows the job";
+    ASSERT_EQ (hub.model.getNotice().actions.size(), 1u);
+    EXPECT_EQ (hub.model.getNotice().actions[0].text, "Cancel");
     EXPECT_LT (hub.model.progressOf (1), 0.0);
 
     flow->install (1);

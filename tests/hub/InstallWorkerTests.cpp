@@ -12,7 +12,7 @@ namespace
 struct ScriptedSteps
 {
     juce::StringArray failOn, stallOn;
-    juce::WaitableEvent release;
+    juce::WaitableEvent release { true };
     std::atomic<int> downloads { 0 }, cleanUps { 0 };
     std::atomic<bool> stalled { false }, sawStop { false };
     juce::CriticalSection lock;
@@ -21,7 +21,8 @@ struct ScriptedSteps
     std::atomic<bool> applying { false }, holdApply { false };
     juce::WaitableEvent applyGate;
     std::vector<std::vector<SpaceChecks::Need>> spaceAsked;  // under lock
-    int shortOfSpaceAt = 0;  // which space question fails, from 1; 0: none
+    int shortOfSpaceAt = 0;   // which space question fails, from 1; 0: none
+    int failOnceStarted = 0;  // a failing download waits until this many have begun
 
     InstallWorker::Steps make()
     {
@@ -43,7 +44,12 @@ struct ScriptedSteps
             if (options.onStatus)
                 options.onStatus ("fetched " + product.name);
             if (failOn.contains (product.id))
+            {
+                // Fails once the downloads beside it have begun.
+                for (int i = 0; i < 400 && downloads < failOnceStarted; ++i)
+                    juce::Thread::sleep (5);
                 return PackageDownloadResult { "Couldn't fetch " + product.name, {} };
+            }
             return PackageDownloadResult { {}, "/tmp/unpacked/" + product.id };
         };
         steps.apply = [this] (const std::vector<JobEntry>& entries) {
@@ -146,18 +152,21 @@ TEST (InstallWorker, ResultTextsNameOneProductAndRemovalsDownloadNothing)
     EXPECT_TRUE (script.applied[0].from.isEmpty());
 }
 
-TEST (InstallWorker, AFailureHalfwayChangesNothingAndIsTheResult)
+TEST (InstallWorker, AFailureEndsTheDownloadsBesideItChangesNothingAndIsTheResult)
 {
     ScriptedSteps script;
     script.failOn = { "b" };
+    script.failOnceStarted = 3;
+    script.stallOn = { "a", "c", "d", "e" };
     InstallWorker worker (script.make());
 
-    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c" })));
+    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d", "e" })));
     const auto result = waitForResult (worker);
 
     EXPECT_TRUE (result.failed);
     EXPECT_EQ (result.text, "Couldn't fetch Product b");
-    EXPECT_EQ (script.downloads, 2) << "the first error ends the job";
+    EXPECT_EQ (script.downloads, 3) << "the first error ends the job: the two beside it stop, no other begins";
+    EXPECT_TRUE (script.sawStop);
     EXPECT_EQ (script.cleanUps, 1) << "what was downloaded is cleaned up";
     EXPECT_FALSE (worker.takeAskingPermission()) << "no change was started";
     const juce::ScopedLock scope (script.lock);
@@ -176,42 +185,59 @@ TEST (InstallWorker, TheApplyStepsErrorIsTheResult)
     EXPECT_EQ (result.text, script.applyError);
 }
 
-TEST (InstallWorker, ReportsProgressAndTakesNoSecondJobMeanwhile)
+TEST (InstallWorker, DownloadsThreeAtOnceReportsEachAndTakesNoSecondJobMeanwhile)
 {
     ScriptedSteps script;
-    script.stallOn = { "b" };
+    script.stallOn = { "a", "b", "c", "d" };
     InstallWorker worker (script.make());
 
-    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
-    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.downloads == 3; }));
+    juce::Thread::sleep (50);
+    EXPECT_EQ (script.downloads, 3) << "three at a time, the fourth waits";
 
     const auto progress = worker.getProgress();
     EXPECT_TRUE (progress.isWorking);
-    EXPECT_EQ (progress.productIndex, 11) << "the catalog index of the second product";
-    EXPECT_FLOAT_EQ (progress.value, 0.5f);
-    EXPECT_FALSE (worker.start (task (true, { "c" }))) << "one job at a time";
+    ASSERT_EQ (progress.products.size(), 3u);
+    for (const auto& product : progress.products)
+    {
+        EXPECT_GE (product.catalogIndex, 10);
+        EXPECT_LE (product.catalogIndex, 12);
+        EXPECT_FLOAT_EQ (product.value, 0.5f);
+    }
+    EXPECT_EQ (progress.productsDone, 0);
+    EXPECT_EQ (progress.productCount, 4);
+    EXPECT_EQ (progress.totalBytes, 10000);
+    EXPECT_EQ (progress.doneBytes, 3000) << "half of each of the first three";
+    EXPECT_FALSE (worker.start (task (true, { "e" }))) << "one job at a time";
 
     script.release.signal();
     EXPECT_FALSE (waitForResult (worker).failed);
-    EXPECT_EQ (worker.getProgress().productIndex, -1);
-    EXPECT_LT (worker.getProgress().value, 0.0f);
+    EXPECT_EQ (script.downloads, 4);
+    EXPECT_TRUE (worker.getProgress().products.empty());
+    {
+        const juce::ScopedLock scope (script.lock);
+        ASSERT_EQ (script.applied.size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ (script.applied[i].product, juce::String::charToString ((juce::juce_wchar) ('a' + i))) << "in the job's order";
+    }
 
-    EXPECT_TRUE (worker.start (task (true, { "c" }))) << "free again once the result is out";
+    EXPECT_TRUE (worker.start (task (true, { "e" }))) << "free again once the result is out";
     EXPECT_FALSE (waitForResult (worker).failed);
 }
 
 TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
 {
     ScriptedSteps script;
-    script.stallOn = { "a" };
+    script.stallOn = { "a", "b", "c", "d" };
     InstallWorker worker (script.make());
 
-    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
-    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.downloads == 3; }));
 
     worker.stop (10000);
     EXPECT_TRUE (script.sawStop) << "the stalled download was told to end";
-    EXPECT_EQ (script.downloads, 1) << "the next product isn't fetched";
+    EXPECT_EQ (script.downloads, 3) << "the next product isn't fetched";
     EXPECT_EQ (script.cleanUps, 1);
 
     const auto result = worker.takeResult();
@@ -229,13 +255,12 @@ TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsI
     InstallWorker worker (script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
-    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load() && worker.getProgress().productsDone == 1; }));
     const auto progress = worker.getProgress();
     EXPECT_TRUE (progress.isDownloading);
-    EXPECT_EQ (progress.productNumber, 1);
     EXPECT_EQ (progress.productCount, 2);
     EXPECT_EQ (progress.totalBytes, 3000);
-    EXPECT_EQ (progress.doneBytes, 500) << "half of the first package";
+    EXPECT_EQ (progress.doneBytes, 2500) << "half of the first package and all of the second";
 
     worker.cancel();
     EXPECT_FALSE (worker.getProgress().isDownloading) << "Cancel is offered once";
@@ -243,7 +268,7 @@ TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsI
     EXPECT_EQ (result.text, "Cancelled: nothing was changed");
     EXPECT_FALSE (result.failed);
     EXPECT_TRUE (script.sawStop);
-    EXPECT_EQ (script.downloads, 1);
+    EXPECT_EQ (script.downloads, 2);
     EXPECT_EQ (script.cleanUps, 1);
     EXPECT_FALSE (script.applying);
 

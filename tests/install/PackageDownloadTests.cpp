@@ -199,6 +199,44 @@ TEST_F (PackageDownload, ALocalPackageKeepsItsLinksAndModes)
     EXPECT_EQ (FileModes::getMode (unpackedBundle.getChildFile ("Contents/Resources/moduleinfo.json")) & 0111, 0);
 }
 
+TEST_F (PackageDownload, ADownloadThatBrokeOffIsKeptAndTheNextOneContinuesIt)
+{
+    // Corvale One is a real plugin of a few megabytes: every try is cut after a tenth.
+    const auto plugin = product ("corvale-one");
+    const auto path = "/hub/" + plugin.linuxPackage.url;
+    const auto size = plugin.linuxPackage.size;
+    ASSERT_GT (size, 1'000'000);
+    ASSERT_TRUE (server->control ("cut", jsonObject ({ { "path", path }, { "bytes", size / 10 }, { "times", 3 } })));
+
+    PackageDownloadOptions options;
+    options.retries = { 3, 0 };
+    auto result = downloadPackage (catalog->source, plugin, options);
+    EXPECT_EQ (result.error, "Couldn't fetch Corvale One");
+
+    const auto workFolder = Folders::hubTempFolder().getChildFile ("corvale-one");
+    EXPECT_EQ (workFolder.getChildFile ("package.zip").getSize(), 3 * (size / 10)) << "three tenths kept";
+    ASSERT_TRUE (workFolder.getChildFile ("partial.json").existsAsFile());
+
+    result = downloadPackage (catalog->source, plugin, options);
+    EXPECT_EQ (result.error, "");
+    EXPECT_TRUE (juce::File (result.from).getChildFile ("Contents/Resources/moduleinfo.json").existsAsFile());
+    EXPECT_FALSE (workFolder.getChildFile ("partial.json").exists()) << "a finished download keeps no note";
+
+    const auto served = server->controlReply ("served", jsonObject ({ { "path", path } }));
+    ASSERT_TRUE (served.has_value());
+    EXPECT_EQ ((juce::int64) served->getProperty ("bytes", 0), size) << "not a byte twice";
+    EXPECT_EQ ((int) served->getProperty ("requests", 0), 4);
+
+    // Another digest in the catalog means another package: the kept part is not used.
+    ASSERT_TRUE (server->control ("cut", jsonObject ({ { "path", path }, { "bytes", size / 10 }, { "times", 3 } })));
+    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
+    auto changed = plugin;
+    changed.linuxPackage.sha256 = juce::String::repeatedString ("0", 64);
+    EXPECT_EQ (downloadPackage (catalog->source, changed, options).error, "Corvale One's download didn't match the catalog. Try again");
+    const auto servedAgain = server->controlReply ("served", jsonObject ({ { "path", path } }));
+    EXPECT_EQ ((juce::int64) servedAgain->getProperty ("bytes", 0), size + 3 * (size / 10) + size) << "fetched whole again";
+}
+
 TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
 {
     const auto evilZip = zipWith ("evil.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json", "../evil.txt" });
