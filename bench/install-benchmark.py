@@ -28,6 +28,8 @@ Build the folder first:
 """
 import argparse, hashlib, json, os, random, shutil, statistics, subprocess, sys, tempfile, time, zipfile
 
+import benchkit
+
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
 parser.add_argument("build", nargs="?", default=os.path.join(root, "build-release"))
@@ -111,28 +113,12 @@ def make_site():
 
 def start_server(site):
     global server
-    log = os.path.join(work, "server.log")
-    server = subprocess.Popen([server_program, "--root", site, "--key", key],
-                              stdout=open(log, "w"), stderr=subprocess.STDOUT)
-    for _ in range(400):
-        text = open(log).read()
-        if "listening on " in text:
-            return text.split("listening on ")[1].split()[0]
-        if server.poll() is not None:
-            break
-        time.sleep(0.025)
-    sys.exit("the maker server didn't start:\n" + open(log).read())
+    server, base = benchkit.start_server(server_program, key, site, os.path.join(work, "server.log"))
+    return base
 
 
 def run_driver(command, *arguments):
-    finished = subprocess.run([driver, command, *arguments], capture_output=True, text=True)
-    try:
-        result = json.loads(finished.stdout)
-    except ValueError:
-        sys.exit("vorn-install-driver %s printed no result:\n%s%s" % (command, finished.stdout, finished.stderr))
-    if finished.returncode != 0 or result.get("error"):
-        sys.exit("vorn-install-driver %s failed: %s" % (command, result.get("error", finished.stderr)))
-    return result
+    return benchkit.run_driver(driver, command, *arguments)
 
 
 def fresh_folder(name):
@@ -235,8 +221,8 @@ def main():
              digest["hubMegabytesPerSecond"] / digest["juceMegabytesPerSecond"],
              digest["hubFileMegabytesPerSecond"], digest["hubFileCpuMegabytesPerSecond"]))
     print("  Hub peak memory growth during the install: median %.1f MiB, largest %.1f MiB" % (growth, max(growths)))
-    print("  aims: ratio <= 1.0 %s; digest >= 1500 MB/s (processor time) %s; memory growth < 64 MiB %s"
-          % ("met" if ratio <= 1.0 else "MISSED",
+    print("  aims: ratio <= 0.3 %s; digest >= 1500 MB/s (processor time) %s; memory growth < 64 MiB %s"
+          % ("met" if ratio <= 0.3 else "MISSED",
              "met" if digest["hubCpuMegabytesPerSecond"] >= 1500 else "MISSED",
              "met" if max(growths) < 64 else "MISSED"))
 

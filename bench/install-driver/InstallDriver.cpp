@@ -4,7 +4,12 @@
 //   vorn-install-driver install --catalog URL --test-dir DIR --product ID
 //       downloadPackage then applyJobEntries in test mode; times and peak memory growth
 //   vorn-install-driver steps --catalog URL --test-dir DIR --product ID
-//       the same work split into fetch, digest, unpack and place, each timed
+//       the same work split into fetch (with the digest worked out on the way), unpack and
+//       place, each timed
+//   vorn-install-driver job --catalog URL --test-dir DIR --products ID,ID,... [--one-at-a-time yes]
+//       INSTALL ALL of those products as the Hub's install worker runs it (several packages
+//       at once), or each package fetched, checked and unpacked after the other; time and
+//       peak memory growth
 //   vorn-install-driver digest --file FILE
 //       SHA-256 speed of the Hub's digest against juce::SHA256 on the same bytes
 //   vorn-install-driver scan --catalog SOURCE --test-dir DIR
@@ -14,7 +19,10 @@
 
 #include "catalog/CatalogLoader.h"
 #include "catalog/References.h"
+#include "hub/InstallWorker.h"
 #include "install/ApplyJob.h"
+#include "install/PartialDownloads.h"
+#include "install/SpaceChecks.h"
 #include "install/PackageDownload.h"
 #include "install/PackageFetch.h"
 #include "install/TrustedSource.h"
@@ -135,6 +143,84 @@ int runInstall (std::map<juce::String, juce::String> options)
     return 0;
 }
 
+/** Runs the job through the install worker with its real download, space and apply steps. */
+juce::String installWithWorker (const Catalog::Contents& catalog, const std::vector<const Catalog::Product*>& products)
+{
+    InstallWorker::Steps steps;
+    steps.download = [] (const InstallWorker::Task& task, const Catalog::Product& product, const PackageDownloadOptions& options) {
+        return downloadPackage (task.catalogSource, product, options);
+    };
+    steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) { return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk); };
+    steps.apply = [] (const std::vector<JobEntry>& entries) { return applyJobEntries (entries); };
+    steps.cleanUp = [] { PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime()); };
+    steps.downloadFolder = Folders::hubTempFolder();
+    steps.pluginFolder = Folders::vst3Folder();
+    steps.appsFolder = Folders::appsFolder();
+
+    InstallWorker worker (std::move (steps));
+    InstallWorker::Task task;
+    task.catalogSource = catalog.source;
+    for (const auto* product : products)
+        task.products.push_back ({ (int) task.products.size(), *product });
+    if (! worker.start (std::move (task)))
+        return "the worker took no job";
+
+    for (;;)
+    {
+        if (auto result = worker.takeResult())
+            return result->failed ? result->text : juce::String();
+        juce::Thread::sleep (5);
+    }
+}
+
+/** The same job with each package fetched, checked and unpacked after the other. */
+juce::String installOneAtATime (const Catalog::Contents& catalog, const std::vector<const Catalog::Product*>& products)
+{
+    std::vector<JobEntry> entries;
+    for (const auto* product : products)
+    {
+        const auto download = downloadPackage (catalog.source, *product);
+        if (download.error.isNotEmpty())
+            return download.error;
+        entries.push_back (installEntry (*product, download.from));
+    }
+    const auto error = applyJobEntries (entries);
+    PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime());
+    return error;
+}
+
+int runJob (std::map<juce::String, juce::String> options)
+{
+    Folders::enterTestMode (juce::File (options["test-dir"]));
+    const auto catalog = Catalog::load (options["catalog"]);
+    if (catalog.error.isNotEmpty())
+        return fail ("catalog: " + catalog.error);
+
+    std::vector<const Catalog::Product*> products;
+    for (const auto& id : juce::StringArray::fromTokens (options["products"], ",", {}))
+    {
+        const auto* product = findProduct (catalog, id);
+        if (product == nullptr)
+            return fail ("no product " + id + " in the catalog");
+        products.push_back (product);
+    }
+
+    const auto residentBefore = ProcessMemory::statusKilobytes ("VmRSS");
+    const bool peakWasReset = ProcessMemory::resetPeak();
+    const auto started = Clock::now();
+    const auto error = options["one-at-a-time"] == "yes" ? installOneAtATime (catalog, products) : installWithWorker (catalog, products);
+    const auto seconds = secondsSince (started);
+    if (error.isNotEmpty())
+        return fail (error);
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("totalSeconds", seconds);
+    result->setProperty ("peakWasReset", peakWasReset);
+    result->setProperty ("peakGrowthKiB", ProcessMemory::statusKilobytes ("VmHWM") - residentBefore);
+    print (result);
+    return 0;
+}
+
 int runSteps (std::map<juce::String, juce::String> options)
 {
     const auto prepared = prepare (options);
@@ -152,15 +238,14 @@ int runSteps (std::map<juce::String, juce::String> options)
     const auto packageFile = workFolder.getChildFile ("package.zip");
     const auto source = Catalog::resolveReference (prepared.catalog.source, product.localPackage().url);
 
+    // The digest is worked out as the bytes arrive: one pass, timed with the fetch.
     auto started = Clock::now();
-    if (fetchPackage ({ source, packageFile, {}, product.localPackage().size, {} }).outcome != FetchOutcome::fetched)
+    const auto fetched = fetchPackage ({ source, packageFile, {}, product.localPackage().size, {} });
+    if (fetched.outcome != FetchOutcome::fetched)
         return fail ("fetch failed");
-    const auto fetchSeconds = secondsSince (started);
-
-    started = Clock::now();
-    if (Crypto::sha256HexOfFile (packageFile) != product.localPackage().sha256)
+    if (fetched.sha256 != product.localPackage().sha256)
         return fail ("digest differs");
-    const auto digestSeconds = secondsSince (started);
+    const auto fetchSeconds = secondsSince (started);
 
     started = Clock::now();
     const auto unpacked = workFolder.getChildFile ("unpacked");
@@ -175,8 +260,7 @@ int runSteps (std::map<juce::String, juce::String> options)
     const auto placeSeconds = secondsSince (started);
 
     auto* result = new juce::DynamicObject();
-    result->setProperty ("fetchSeconds", fetchSeconds);
-    result->setProperty ("digestSeconds", digestSeconds);
+    result->setProperty ("fetchAndDigestSeconds", fetchSeconds);
     result->setProperty ("unpackSeconds", unpackSeconds);
     result->setProperty ("placeSeconds", placeSeconds);
     print (result);
@@ -281,9 +365,10 @@ int main (int argc, char* argv[])
 
     if (command == "install") return runInstall (options);
     if (command == "steps") return runSteps (options);
+    if (command == "job") return runJob (options);
     if (command == "digest") return runDigest (options);
     if (command == "scan") return runScan (options);
 
-    std::cerr << "usage: vorn-install-driver install|steps|digest|scan [--name value ...]" << std::endl;
+    std::cerr << "usage: vorn-install-driver install|steps|job|digest|scan [--name value ...]" << std::endl;
     return 2;
 }

@@ -1,8 +1,8 @@
 #include "install/PackageFetch.h"
 
 #include "catalog/References.h"
+#include "install/BackgroundDigest.h"
 #include "install/ContentRange.h"
-#include "platform/Crypto.h"
 #include "platform/HttpClient.h"
 
 #include <memory>
@@ -105,7 +105,7 @@ private:
     const FetchRequest& request;
     juce::int64 announcedLength = -1;  // the whole package's length, as the server gave it
     juce::int64 written = 0;
-    Crypto::Sha256Stream digest;
+    BackgroundDigest digest;  // hashes beside the transfer, not in its way
     std::unique_ptr<juce::FileOutputStream> stream;
     bool hasFailed = false;
 };

@@ -3,8 +3,14 @@
 #include "platform/FileModes.h"
 #include "platform/OutsideText.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -24,11 +30,89 @@ bool isFolderEntry (const juce::String& name)
 {
     return name.endsWithChar ('/') || name.endsWithChar ('\\');
 }
+
+/** Files at least this large are inflated side by side. */
+constexpr juce::int64 largeFileBytes = 1 << 20;
+
+juce::String pathOf (const juce::ZipFile::ZipEntry& entry)
+{
+    return entry.filename.replaceCharacter ('\\', '/');
 }
+
+juce::File targetOf (const juce::ZipFile::ZipEntry& entry, const juce::File& targetFolder)
+{
+    return targetFolder.getChildFile (pathOf (entry));
+}
+
+bool isPlainFile (const juce::ZipFile::ZipEntry& entry)
+{
+    const auto path = pathOf (entry);
+    return path.isNotEmpty() && ! isFolderEntry (path) && ! entry.isSymbolicLink;
+}
+
+/** Writes one entry with the reader, then checks it came out whole and gives it its mode. */
+juce::String unpackEntry (juce::ZipFile& zip, int index, const juce::File& targetFolder)
+{
+    const auto& entry = *zip.getEntry (index);
+    const auto result = zip.uncompressEntry (index, targetFolder, juce::ZipFile::OverwriteFiles::yes,
+                                             juce::ZipFile::FollowSymlinks::no);
+    if (result.failed())
+        return result.getErrorMessage();
+
+    // The reader doesn't notice a write that failed part-way (a full disk) or an entry
+    // whose data ends early: either way the file is shorter than the zip says.
+    const auto target = targetOf (entry, targetFolder);
+    if (isPlainFile (entry) && target.getSize() != entry.uncompressedSize)
+        return "Failed to write to target file: " + target.getFullPathName();
+
+    // Folders keep the default mode, so a read-only folder entry can't block the
+    // entries that go into it. Changing a link's mode would change its target instead.
+    const auto permissions = storedPermissions (entry);
+    if (isPlainFile (entry) && permissions != 0 && ! FileModes::setMode (target, permissions))
+        return "Couldn't set the permissions of " + target.getFullPathName();
+    return {};
+}
+
+/** Writes the given entries with one thread per core, each with a reader of its own; the
+    error of the earliest failing entry, as writing them in order would have given. */
+juce::String unpackSideBySide (const juce::File& zipFile, const std::vector<int>& indices, const juce::File& targetFolder)
+{
+    std::atomic<size_t> next { 0 };
+    std::mutex lock;
+    std::map<int, juce::String> errors;
+
+    const auto lane = [&] {
+        juce::ZipFile zip (zipFile);
+        for (auto i = next++; i < indices.size(); i = next++)
+        {
+            if (const auto error = unpackEntry (zip, indices[i], targetFolder); error.isNotEmpty())
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                errors[indices[i]] = error;
+            }
+        }
+    };
+
+    const auto lanes = juce::jmin ((size_t) juce::jmax (1, juce::SystemStats::getNumCpus()), indices.size());
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < lanes; ++i)
+        others.emplace_back (lane);
+    lane();
+    for (auto& thread : others)
+        thread.join();
+
+    return errors.empty() ? juce::String() : errors.begin()->second;
+}}
 
 juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder)
 {
     juce::ZipFile zip (zipFile);
+
+    // Large files are written after the rest, several at a time: inflating is what takes
+    // the time, and each file inflates on its own. Everything that shapes the tree (folders,
+    // links, small files) comes first, in the zip's order.
+    std::vector<int> large;                   // zip indices; -1 for one replaced by a later entry
+    std::map<juce::String, size_t> waiting;  // where each path's large file is in `large`
 
     for (int index = 0; index < zip.getNumEntries(); ++index)
     {
@@ -49,34 +133,33 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
                 return "A link entry is too long";
         }
 
-        const auto entryPath = entry.filename.replaceCharacter ('\\', '/');
-        const auto target = targetFolder.getChildFile (entryPath);
+        const auto target = targetOf (entry, targetFolder);
+
+        // A later entry of the same name replaces a large file still waiting.
+        if (const auto same = waiting.find (target.getFullPathName()); same != waiting.end())
+        {
+            large[same->second] = -1;
+            waiting.erase (same);
+        }
 
         // The reader only deletes what `exists()`, which follows links: a dangling link left
         // by an earlier entry would be written through, to wherever it points.
         if (target.isAChildOf (targetFolder) && FileModes::isSymbolicLink (target))
             target.deleteFile();
 
-        const auto result = zip.uncompressEntry (index, targetFolder,
-                                                 juce::ZipFile::OverwriteFiles::yes,
-                                                 juce::ZipFile::FollowSymlinks::no);
-        if (result.failed())
-            return result.getErrorMessage();
+        if (isPlainFile (entry) && entry.uncompressedSize >= largeFileBytes)
+        {
+            waiting[target.getFullPathName()] = large.size();
+            large.push_back (index);
+            continue;
+        }
 
-        // The reader doesn't notice a write that failed part-way (a full disk) or an entry
-        // whose data ends early: either way the file is shorter than the zip says.
-        const bool isPlainFile = entryPath.isNotEmpty() && ! isFolderEntry (entryPath) && ! entry.isSymbolicLink;
-        if (isPlainFile && target.getSize() != entry.uncompressedSize)
-            return "Failed to write to target file: " + target.getFullPathName();
-
-        // Folders keep the default mode, so a read-only folder entry can't block the
-        // entries that go into it. Changing a link's mode would change its target instead.
-        const auto permissions = storedPermissions (entry);
-        if (isPlainFile && permissions != 0 && ! FileModes::setMode (target, permissions))
-            return "Couldn't set the permissions of " + target.getFullPathName();
+        if (const auto error = unpackEntry (zip, index, targetFolder); error.isNotEmpty())
+            return error;
     }
 
-    return {};
+    large.erase (std::remove (large.begin(), large.end(), -1), large.end());
+    return unpackSideBySide (zipFile, large, targetFolder);
 }
 
 juce::int64 unpackedSizeOf (const juce::File& zipFile)

@@ -120,3 +120,39 @@ TEST (ZipUnpack, AFileThatComesOutShorterThanItsEntryFails)
     EXPECT_EQ (unpackZip (package, unpacked), "");
     EXPECT_EQ (unpacked.getChildFile ("Plugin.vst3/library.so").loadFileAsString(), "library");
 }
+
+TEST (ZipUnpack, LargeFilesInflateSideBySideAndTheZipsLastWordOnANameStands)
+{
+    // Four files large enough to be written side by side, one of them named again later by
+    // a small entry, which must win as it would in the zip's order.
+    std::vector<juce::MemoryBlock> contents;
+    juce::ZipFile::Builder builder;
+    juce::Random random (7);
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::MemoryBlock block ((size_t) (2 << 20) + (size_t) i);
+        random.fillBitsRandomly (block.getData(), block.getSize());
+        contents.push_back (block);
+        builder.addEntry (new juce::MemoryInputStream (block, true), 6, "Big.vst3/Contents/bank-" + juce::String (i) + ".bin",
+                          juce::Time::getCurrentTime());
+    }
+    builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("small", 5), true), 0, "Big.vst3/Contents/bank-2.bin",
+                      juce::Time::getCurrentTime());
+
+    TempFolder folder;
+    const auto zip = folder / "package.zip";
+    const auto bytes = ZipFixtures::written (builder);
+    ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    EXPECT_EQ (unpackZip (zip, folder / "out"), "");
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::MemoryBlock written;
+        ASSERT_TRUE ((folder / ("out/Big.vst3/Contents/bank-" + juce::String (i) + ".bin")).loadFileAsData (written));
+        if (i == 2)
+            EXPECT_EQ (written.toString(), "small");
+        else
+            EXPECT_TRUE (written == contents[(size_t) i]) << "bank " << i;
+    }
+    EXPECT_EQ (unpackedSizeOf (zip), (juce::int64) (3 * (2 << 20) + 0 + 1 + 2 + 3) + (2 << 20) + 5) << "every entry's size, replaced or not";
+}

@@ -1,0 +1,37 @@
+"""What the install benchmarks share: the maker server on a site of their own, and the
+install driver, whose one line of JSON is each run's result."""
+import json, os, subprocess, sys, time
+
+
+def start_server(server_program, key, site, log):
+    """Starts the maker server on the site; returns the process and its base address."""
+    server = subprocess.Popen([server_program, "--root", site, "--key", key],
+                              stdout=open(log, "w"), stderr=subprocess.STDOUT)
+    for _ in range(400):
+        text = open(log).read()
+        if "listening on " in text:
+            return server, text.split("listening on ")[1].split()[0]
+        if server.poll() is not None:
+            break
+        time.sleep(0.025)
+    sys.exit("the maker server didn't start:\n" + open(log).read())
+
+
+def control(base, name, body):
+    """A control request to the maker server (a fault switch, a speed limit)."""
+    import urllib.request
+    request = urllib.request.Request(base + "/control/" + name, data=json.dumps(body).encode(),
+                                     headers={"Content-Type": "application/json"})
+    urllib.request.urlopen(request, timeout=60).read()
+
+
+def run_driver(driver, command, *arguments):
+    """Runs vorn-install-driver and returns its result; exits on an error."""
+    finished = subprocess.run([driver, command, *arguments], capture_output=True, text=True)
+    try:
+        result = json.loads(finished.stdout)
+    except ValueError:
+        sys.exit("vorn-install-driver %s printed no result:\n%s%s" % (command, finished.stdout, finished.stderr))
+    if finished.returncode != 0 or result.get("error"):
+        sys.exit("vorn-install-driver %s failed: %s" % (command, result.get("error", finished.stderr)))
+    return result

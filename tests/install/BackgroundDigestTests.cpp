@@ -1,0 +1,23 @@
+#include "install/BackgroundDigest.h"
+
+#include <gtest/gtest.h>
+
+TEST (BackgroundDigest, MatchesTheDigestOfTheWholeHoweverTheBytesCome)
+{
+    // More than may wait at once, so the feeder has to wait for the hashing too.
+    juce::MemoryBlock bytes (BackgroundDigest::maxWaitingBytes * 2 + 12345);
+    juce::Random (3).fillBitsRandomly (bytes.getData(), bytes.getSize());
+    const auto expected = Crypto::sha256Hex (bytes.getData(), bytes.getSize());
+
+    BackgroundDigest digest;
+    digest.update ("thrown away", 11);
+    digest.restart();
+    const auto* data = static_cast<const char*> (bytes.getData());
+    for (size_t at = 0; at < bytes.getSize(); at += 100'000)
+        digest.update (data + at, juce::jmin ((size_t) 100'000, bytes.getSize() - at));
+    EXPECT_EQ (digest.finishHex(), expected);
+
+    digest.restart();
+    digest.update ("abc", 3);
+    EXPECT_EQ (digest.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
