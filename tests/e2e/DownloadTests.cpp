@@ -5,6 +5,7 @@
 #include "e2e/HubSession.h"
 #include "support/FolderSnapshot.h"
 #include "support/JsonObject.h"
+#include "support/ZipFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ juce::int64 packageSize()
     return MakerServerProcess::demoSiteFolder().getChildFile (packagePath.substring (1)).getSize();
 }
 
-/** What the maker server has sent of the package: {bytes, requests}. */
-std::pair<juce::int64, int> served (MakerServerProcess& server)
+/** What the maker server has sent of a path (the package's by default): {bytes, requests}. */
+std::pair<juce::int64, int> served (MakerServerProcess& server, const juce::String& path = packagePath)
 {
-    const auto reply = server.controlReply ("served", jsonObject ({ { "path", packagePath } }));
+    const auto reply = server.controlReply ("served", jsonObject ({ { "path", path } }));
     if (! reply.has_value())
         return { -1, -1 };
     return { (juce::int64) reply->getProperty ("bytes", -1), (int) reply->getProperty ("requests", -1) };
@@ -110,7 +111,7 @@ TEST (EndToEndDownload, APartDownloadedBeforeARestartIsContinuedAfterIt)
     ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 10 }, { "times", 5 } })));
 
     ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
-    auto reply = session.command ("wait status Couldn't fetch 60");
+    auto reply = session.command ("wait status \"Couldn't fetch\" 60");
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
     EXPECT_TRUE (reply.contains ("\nstatus: Couldn't fetch Corvale One  [error]\n")) << reply;
     const auto kept = session.testFolder().getChildFile ("temp/corvale-one/package.zip");
@@ -128,4 +129,69 @@ TEST (EndToEndDownload, APartDownloadedBeforeARestartIsContinuedAfterIt)
     const auto [bytes, requests] = served (session.server());
     EXPECT_EQ (requests, 6);
     EXPECT_EQ (bytes, size) << "the second job fetched only what the first didn't";
+}
+
+TEST (EndToEndDownload, AServerThatCantContinueSendsTheWholeFileAndNothingIsSpliced)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const juce::String standInPath = "/hub/stand-in/penthal-hall.zip";
+
+    const auto packageWith = [] (int seed) {
+        juce::MemoryBlock noise (300'000);
+        juce::Random (seed).fillBitsRandomly (noise.getData(), noise.getSize());
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("{ \"Version\": \"2.4.1\" }", 22), true), 0,
+                          "Penthal Hall.vst3/Contents/Resources/moduleinfo.json", juce::Time::getCurrentTime());
+        builder.addEntry (new juce::MemoryInputStream (noise, true), 0, "Penthal Hall.vst3/Contents/x86_64-linux/Penthal Hall.so",
+                          juce::Time::getCurrentTime());
+        return ZipFixtures::written (builder);
+    };
+    const auto first = packageWith (1), second = packageWith (2);
+    const auto serve = [&] (const juce::MemoryBlock& zip) {
+        return session.server().control ("package", jsonObject ({ { "id", "penthal-hall" }, { "base64", juce::Base64::toBase64 (zip.getData(), zip.getSize()) } }));
+    };
+    const auto size = (juce::int64) first.getSize();
+
+    struct Case
+    {
+        const char* what;
+        bool ignoresRanges, changesBetweenTries;
+        juce::String status;
+        juce::int64 bytesServed;
+    };
+    // The changed file comes first: it installs nothing, so the next case starts from the same place.
+    const Case cases[] {
+        { "the file changes between tries: a new validator", false, true,
+          "Penthal Hall's download didn't match the catalog. Try again", size / 2 + (juce::int64) second.getSize() },
+        { "the server ignores ranges: 200", true, false, "Installed Penthal Hall.", size / 2 + size },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (session.server().control ("reset"));
+        ASSERT_TRUE (serve (first));
+        ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
+        ASSERT_TRUE (session.command ("wait status products 20").startsWith ("done waiting")) << session.report();
+        ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", standInPath }, { "bytes", size / 2 } })));
+        if (c.ignoresRanges)
+        {
+            ASSERT_TRUE (session.server().control ("whole", jsonObject ({ { "path", standInPath } })));
+        }
+
+        ASSERT_TRUE (session.command ("click Install @ penthal-hall").startsWith ("clicked")) << session.report();
+        auto reply = session.command ("wait status again from 30");
+        ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+        if (c.changesBetweenTries)
+        {
+            ASSERT_TRUE (serve (second));  // during the pause before the second try
+        }
+
+        reply = session.command ("wait status \"" + c.status + "\" 60");
+        ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+        const auto reported = served (session.server(), standInPath);
+        EXPECT_EQ (reported.second, 2) << "the cut try and one more";
+        EXPECT_EQ (reported.first, c.bytesServed) << "the second try fetched the file whole, from its start";
+    }
 }

@@ -89,7 +89,7 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
         reply = session.command ("click Install @ penthal-hall");
         ASSERT_TRUE (reply.startsWith ("clicked")) << reply << session.report();
         // Waits for the final word: a cut download says it tries again before it gives up.
-        reply = session.command ("wait status " + c.status + " 60");
+        reply = session.command ("wait status \"" + c.status + "\" 60");
         ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
 
         EXPECT_TRUE (reply.contains ("\nstatus: " + c.status + "  [error]\n")) << reply << session.report();
@@ -98,7 +98,10 @@ TEST (EndToEndInstallFailure, EachFailureIsReportedAndChangesNothing)
         const auto buttons = session.command ("list");
         EXPECT_TRUE (buttons.contains ("penthal-hall: [Install]")) << buttons;
         EXPECT_EQ (folderSnapshot (placesOutsideTemp), before);
-        EXPECT_FALSE (testFolder.getChildFile ("temp").exists()) << "the temp folder goes after a failed job too";
+        // The temp folder goes after a failed job too, but for a download that broke off,
+        // kept for the next try to continue.
+        for (const auto& left : testFolder.getChildFile ("temp").findChildFiles (juce::File::findFiles, true))
+            EXPECT_TRUE (left.getFileName() == "package.zip" || left.getFileName() == "partial.json") << left.getFullPathName();
         EXPECT_TRUE (testFolder.findChildFiles (juce::File::findFiles, true, "evil.txt").isEmpty());
     }
 }

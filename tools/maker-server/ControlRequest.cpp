@@ -101,6 +101,11 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
         if (readPath (body, request) && (! rate.isInt() || request.bytesPerSecond < 1))
             request.error = "\"bytesPerSecond\" must be a whole number of at least 1";
     }
+    else if (name == "whole")
+    {
+        request.action = Action::ignoreRanges;
+        readPath (body, request);
+    }
     else if (name == "served")
     {
         request.action = Action::reportServed;

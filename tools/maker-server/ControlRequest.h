@@ -11,6 +11,7 @@ struct ControlRequest
     {
         setFault,          // status, stall, drop, cut, redirect
         setSpeedLimit,     // slow
+        ignoreRanges,      // whole
         clearFault,        // clear
         reportServed,      // served
         reset,             // reset

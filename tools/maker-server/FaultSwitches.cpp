@@ -42,12 +42,19 @@ void FaultSwitches::setSpeedLimit (const juce::String& pathPattern, int bytesPer
     speedLimits[pathPattern] = bytesPerSecond;
 }
 
+void FaultSwitches::setIgnoresRanges (const juce::String& pathPattern)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    wholeOnly[pathPattern] = true;
+}
+
 void FaultSwitches::clear (const juce::String& pathPattern)
 {
     {
         const std::lock_guard<std::mutex> guard (lock);
         faults.erase (pathPattern);
         speedLimits.erase (pathPattern);
+        wholeOnly.erase (pathPattern);
     }
     changed.notify_all();
 }
@@ -58,6 +65,7 @@ void FaultSwitches::clearAll()
         const std::lock_guard<std::mutex> guard (lock);
         faults.clear();
         speedLimits.clear();
+        wholeOnly.clear();
     }
     changed.notify_all();
 }
@@ -91,6 +99,12 @@ Fault FaultSwitches::findLocked (const juce::String& path) const
 {
     const auto found = findPattern (faults, path);
     return found != faults.end() ? found->second : Fault();
+}
+
+bool FaultSwitches::ignoresRanges (const juce::String& path) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return findPattern (wholeOnly, path) != wholeOnly.end();
 }
 
 int FaultSwitches::findSpeedLimit (const juce::String& path) const

@@ -33,8 +33,9 @@ struct Fault
 // The fault switches of the maker server, changed through its control requests while
 // requests are being served. A switch is set for an exact path ("/hub/catalog.json") or for
 // every path with a prefix ("/hub/pictures/*"); an exact one wins over prefixes, and a longer
-// prefix over a shorter one. Speed limits are a table of their own with the same matching,
-// so a path can be slow and failing at once. Safe to use from any thread.
+// prefix over a shorter one. Speed limits and paths answered whole whatever range is asked
+// for are tables of their own with the same matching, so a path can be slow, whole and
+// failing at once. Safe to use from any thread.
 class FaultSwitches final
 {
 public:
@@ -44,8 +45,11 @@ public:
 
     void set (const juce::String& pathPattern, const Fault& fault);
     void setSpeedLimit (const juce::String& pathPattern, int bytesPerSecond);
+    /** Makes the pattern's paths answer every request whole (200), as a server that
+        ignores ranges does. */
+    void setIgnoresRanges (const juce::String& pathPattern);
 
-    /** Removes the pattern's fault and its speed limit. */
+    /** Removes the pattern's fault, its speed limit and its ignoring of ranges. */
     void clear (const juce::String& pathPattern);
     void clearAll();
 
@@ -58,6 +62,9 @@ public:
 
     /** The speed limit for a request path in bytes per second; 0 when there is none. */
     int findSpeedLimit (const juce::String& path) const;
+
+    /** True when requests to the path are answered whole whatever range they ask for. */
+    bool ignoresRanges (const juce::String& path) const;
 
     /** Blocks while a stall stays switched on for path, at most `seconds` (and never beyond
         longestStallSeconds), returning early once the switch is cleared or release() is called. */
@@ -75,6 +82,7 @@ private:
     std::condition_variable changed;
     std::map<juce::String, Fault> faults;
     std::map<juce::String, int> speedLimits;
+    std::map<juce::String, bool> wholeOnly;
     bool isReleased = false;
 
     Fault findLocked (const juce::String& path) const;

@@ -174,15 +174,16 @@ void sendBody (httplib::Response& response, const Content& content, std::uint64_
 void sendContent (const httplib::Request& request, httplib::Response& response, const Content& content,
                   const MakerServer::Delivery& delivery, FaultSwitches& faults)
 {
-    const auto answer = ByteRanges::decide (request.get_header_value ("Range"), request.get_header_value ("If-Range"),
-                                            content.size, content.etag, content.lastModified);
+    const auto range = delivery.ignoresRanges ? std::string() : request.get_header_value ("Range");
+    const auto answer = ByteRanges::decide (range, request.get_header_value ("If-Range"), content.size, content.etag,
+                                            content.lastModified);
     response.status = answer.status;
     if (! answer.contentRange.empty())
         response.set_header ("Content-Range", answer.contentRange);
     if (answer.status == 416)
         return;
 
-    response.set_header ("Accept-Ranges", "bytes");
+    response.set_header ("Accept-Ranges", delivery.ignoresRanges ? "none" : "bytes");
     response.set_header ("ETag", content.etag);
     if (! content.lastModified.empty())
         response.set_header ("Last-Modified", content.lastModified);
@@ -319,6 +320,7 @@ MakerServer::Delivery MakerServer::deliveryFor (const juce::String& path, const 
     delivery.shouldDropHalfway = fault.kind == Fault::Kind::drop;
     delivery.cutAfter = fault.kind == Fault::Kind::cut ? fault.bytes : -1;
     delivery.bytesPerSecond = faults.findSpeedLimit (path);
+    delivery.ignoresRanges = faults.ignoresRanges (path);
     delivery.tally = std::move (tally);
     return delivery;
 }
@@ -437,6 +439,7 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
     {
         case ControlRequest::Action::setFault: faults.set (parsed.path, parsed.fault); break;
         case ControlRequest::Action::setSpeedLimit: faults.setSpeedLimit (parsed.path, parsed.bytesPerSecond); break;
+        case ControlRequest::Action::ignoreRanges: faults.setIgnoresRanges (parsed.path); break;
         case ControlRequest::Action::clearFault: faults.clear (parsed.path); break;
         case ControlRequest::Action::reportServed:
         {
