@@ -114,6 +114,40 @@ TEST (EndToEndFullDisk, ATempFolderThatFillsUpFailsTheInstallAndKeepsNothingOfIt
     }
 }
 
+TEST (EndToEndFullDisk, APluginFolderTooSmallForTheBundleStopsTheJobBeforePlacing)
+{
+    PrivateMounts mounts;
+    if (mounts.unavailableReason().isNotEmpty())
+        GTEST_SKIP() << "skipped: a small plugin folder needs a private mount namespace (" << mounts.unavailableReason() << ")";
+
+    HubSession::Options options;
+    options.launchPrefix = mounts.prefix();
+    bool mounted = false;
+    options.prepareTestFolder = [&] (const juce::File& testFolder) {
+        const auto vst3 = testFolder.getChildFile ("VST3");
+        mounted = vst3.createDirectory() && mounts.mountEmpty (vst3, 512 * kibibyte);
+    };
+    HubSession session (options);
+    ASSERT_TRUE (mounted);
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+
+    // The download and its unpacking fit the temp folder; the bundle doesn't fit the plugin folder.
+    const auto package = bundleZip (noise (1024 * 1024, 4), 0);
+    ASSERT_TRUE (session.server().control (
+        "package", jsonObject ({ { "id", "penthal-hall" }, { "base64", juce::Base64::toBase64 (package.getData(), package.getSize()) } })));
+    ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
+    ASSERT_TRUE (session.command ("wait status products 20").startsWith ("done waiting")) << session.report();
+
+    ASSERT_TRUE (session.command ("click Install @ penthal-hall").startsWith ("clicked")) << session.report();
+    const auto reply = session.command ("wait status \"Not enough space\" 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    const auto vst3 = session.testFolder().getChildFile ("VST3");
+    EXPECT_TRUE (reply.contains ("\nstatus: Not enough space in " + vst3.getFullPathName() + ": Penthal Hall needs 1.0 MB, ")) << reply;
+    EXPECT_TRUE (reply.contains ("\nworking: no\n")) << reply;
+    EXPECT_EQ (mounts.inside (vst3).getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was placed";
+    EXPECT_FALSE (session.testFolder().getChildFile ("installed.json").exists());
+}
+
 TEST (EndToEndFullDisk, APluginFolderThatFillsUpWhilePlacingKeepsTheOldVersion)
 {
     PrivateMounts mounts;
