@@ -3,6 +3,7 @@
 // same once written out again.
 
 #include "install/ContentRange.h"
+#include "platform/OutsideText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,6 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    // The transport drops a header line that isn't UTF-8 before anything reads it.
+    if (! OutsideText::isUtf8 (data, size))
+        return 0;
+
     const auto header = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
     const auto range = parseContentRange (header);
     if (! range.isValid())

@@ -134,7 +134,7 @@ if [[ $headless -eq 1 ]]; then
     say "click Install all free" >/dev/null
     for _ in $(seq 50); do say state | grep -q "^dialog: Install" && break; sleep 0.1; done
     say "shot install-question"
-    say "click Install @ dialog" >/dev/null; sleep 0.4; say "shot installing"
+    say "click Install @ dialog" >/dev/null; sleep 1.5; say "shot installing"
     say "wait status again from 60" | sed -n 's/^status: /The network dropped: /p'
     say "wait idle 120" | sed -n 's/^status: /Then: /p'
     say "shot installed"

@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/OutsideText.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -125,6 +127,11 @@ namespace
         {
             auto& transfer = *static_cast<Transfer*> (user);
             const auto bytes = size * count;
+            // A header is the server's text: one that isn't UTF-8 is dropped unread (the
+            // framework's strings can't hold such bytes safely), and none the Hub reads
+            // carries anything but ASCII.
+            if (! OutsideText::isUtf8 (data, bytes))
+                return bytes;
             const auto line = juce::String::fromUTF8 (data, (int) bytes).trimEnd();
             if (line.startsWith ("HTTP/"))
                 transfer.response.headers.clear();

@@ -23,6 +23,11 @@ public:
             response.set_content ("{\"message\": \"no such thing\"}", "application/json");
         });
         server.Get ("/empty", [] (const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        server.Get ("/odd-header", [] (const httplib::Request&, httplib::Response& response) {
+            response.set_header ("X-Odd", "caf\xe9 \xff");  // Latin-1 bytes: not UTF-8
+            response.set_header ("ETag", "\"v1\"");
+            response.set_content ("ok", "text/plain");
+        });
         auto echo = [] (const httplib::Request& request, httplib::Response& response) {
             response.set_content (request.method + " " + request.get_header_value ("X-Test") + " " + request.body, "text/plain");
         };
@@ -109,6 +114,15 @@ TEST (HttpClient, ReturnsStatusAndWholeBodyForAnyStatus)
     const auto empty = Http::send (get (server.url ("/empty")));
     EXPECT_EQ (empty.status, 204);
     EXPECT_TRUE (empty.body.isEmpty());
+}
+
+TEST (HttpClient, AHeaderLineThatIsNotUtf8IsDroppedAndTheOthersKept)
+{
+    LocalServer server;
+    const auto response = Http::send (get (server.url ("/odd-header")));
+    EXPECT_EQ (response.status, 200);
+    EXPECT_FALSE (response.headers.containsKey ("X-Odd"));
+    EXPECT_EQ (response.headers["ETag"], "\"v1\"");
 }
 
 TEST (HttpClient, SendsBodiesAndHeadersWithEveryMethod)
