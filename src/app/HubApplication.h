@@ -2,6 +2,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/HubLookAndFeel.h"
+#include "selfinstall/HubPlaces.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +16,7 @@ public:
     HubApplication();
     ~HubApplication() override;
 
-    const juce::String getApplicationName() override { return "VORN AUDIO Hub"; }
+    const juce::String getApplicationName() override { return HubPlaces::applicationName; }
     const juce::String getApplicationVersion() override { return BuildInfo::version(); }
     bool moreThanOneInstanceAllowed() override { return true; }
 

@@ -22,6 +22,7 @@ namespace
              + "Path=" + MenuLauncher::escapedStringValue (program.getParentDirectory().getFullPathName()) + "\n"
              + "Terminal=false\n"
              + "Categories=AudioVideo;Audio;\n"
+             + "StartupWMClass=" + HubPlaces::applicationName + "\n"
              + "Actions=uninstall;\n"
              + "\n"
              + "[Desktop Action uninstall]\n"

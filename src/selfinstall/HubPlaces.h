@@ -26,4 +26,7 @@ struct HubPlaces
 
     /** The icon's name in the icon theme, as the launchers name it. */
     static constexpr const char* iconName = "vorn-audio-hub";
+    /** The program's name, which the framework also gives its window as the class in
+        WM_CLASS: launchers name it, so docks group the running Hub with them. */
+    static constexpr const char* applicationName = "VORN AUDIO Hub";
 };

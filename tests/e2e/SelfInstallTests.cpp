@@ -179,6 +179,15 @@ void installAndUninstallFor (const juce::File& home, const juce::File& bin, cons
         EXPECT_TRUE (launcher.loadFileAsString().contains ("\nIcon=vorn-audio-hub\n"));
     }
     EXPECT_TRUE (menuLauncher.loadFileAsString().contains ("\nComment=Install and update VORN AUDIO's plugins and Studio\n"));
+
+    // Docks group the running Hub with its launcher by the window's class.
+    {
+        X11Probe windows (HubSession::displayName());
+        const auto windowClass = windows.windowClassOf (windows.waitForWindowOf (installedPid));
+        EXPECT_EQ (windowClass, "VORN AUDIO Hub");
+        for (const auto& launcher : { menuLauncher, desktopLauncher })
+            EXPECT_TRUE (launcher.loadFileAsString().contains ("\nStartupWMClass=" + windowClass + "\n")) << launcher.loadFileAsString();
+    }
     EXPECT_TRUE (icon.loadFileAsString().startsWith ("<svg"));
 
     const auto values = juce::JSON::parse (record);

@@ -95,6 +95,7 @@ TEST (HubLaunchers, MenuAndDesktopLaunchersNameTheHubAndItsUninstallAction)
         EXPECT_EQ (valueOf (text, "Desktop Entry", "Icon"), "vorn-audio-hub");
         EXPECT_EQ (valueOf (text, "Desktop Entry", "Path"), "/home/ann/.local/share/VORN AUDIO Hub");
         EXPECT_EQ (valueOf (text, "Desktop Entry", "Actions"), "uninstall;");
+        EXPECT_EQ (valueOf (text, "Desktop Entry", "StartupWMClass"), "VORN AUDIO Hub");
         EXPECT_EQ (valueOf (text, "Desktop Action uninstall", "Name"), "Uninstall");
     }
     EXPECT_EQ (valueOf (menu, "Desktop Entry", "Comment"), "Install and update VORN AUDIO's plugins and Studio");

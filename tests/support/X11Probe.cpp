@@ -93,6 +93,21 @@ bool X11Probe::isMinimised (unsigned long window) const
     return ! state.empty() && state.front() == IconicState;
 }
 
+juce::String X11Probe::windowClassOf (unsigned long window) const
+{
+    if (display == nullptr || window == 0)
+        return {};
+    XClassHint hint {};
+    if (XGetClassHint (asDisplay (display), (Window) window, &hint) == 0)
+        return {};
+    const auto windowClass = juce::String::fromUTF8 (hint.res_class != nullptr ? hint.res_class : "");
+    if (hint.res_name != nullptr)
+        XFree (hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree (hint.res_class);
+    return windowClass;
+}
+
 void X11Probe::minimise (unsigned long window) const
 {
     if (display == nullptr)

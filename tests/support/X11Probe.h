@@ -24,6 +24,10 @@ public:
     /** True while `window` is minimised (iconic). */
     bool isMinimised (unsigned long window) const;
 
+    /** The class in the window's WM_CLASS (what xprop shows second, and what a launcher's
+        StartupWMClass must match); empty when it has none. */
+    juce::String windowClassOf (unsigned long window) const;
+
     /** Asks the window manager to minimise `window`, as its title-bar button would. */
     void minimise (unsigned long window) const;
 
