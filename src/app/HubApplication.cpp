@@ -7,6 +7,7 @@
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
 #include "install/PartialDownloads.h"
+#include "platform/DesktopScale.h"
 #include "platform/Folders.h"
 #include "platform/OwnProgram.h"
 #include "platform/ProcessSignals.h"
@@ -56,6 +57,17 @@ void HubApplication::Window::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+void HubApplication::followDesktopScale()
+{
+    // The framework finds a scale only in the desktop's own settings service, and takes
+    // GNOME's "automatic" (0) as 1 without looking at the resolution. Where it found none,
+    // the scale the X resources or GDK_SCALE give applies to the whole window.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto scale = DesktopScale::ofThisDesktop();
+    if (scale > 1.0 && (display == nullptr || display->scale < 1.01))
+        juce::Desktop::getInstance().setGlobalScaleFactor ((float) scale);
+}
+
 void HubApplication::initialise (const juce::String& commandLine)
 {
     StartupTrace::mark ("application started");
@@ -68,6 +80,8 @@ void HubApplication::initialise (const juce::String& commandLine)
         quit();
         return;
     }
+
+    followDesktopScale();
 
     std::optional<juce::File> snapshot;
     if (tokens.contains ("--snapshot"))

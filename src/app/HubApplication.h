@@ -46,6 +46,9 @@ private:
     std::unique_ptr<TestPort> commandPort;
     juce::ScopedMessageBox messageBox;  // the start-up message, while it is open
 
+    /** Draws everything at the desktop's scale when the framework didn't find it. */
+    static void followDesktopScale();
+
     /** `--uninstall-hub`: no main window, only the message box, after which the install
         folder goes. */
     void removeHub();

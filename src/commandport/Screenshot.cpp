@@ -17,7 +17,12 @@ juce::File dialogFileFor (const juce::File& mainPicture)
 
 juce::Rectangle<int> write (juce::Component& component, const juce::File& file, juce::String& error)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    // In the window's physical pixels, as the screen shows it: the display's scale holds
+    // the desktop's and the one set for the whole program.
+    auto scale = juce::Desktop::getInstance().getGlobalScaleFactor();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (component.getScreenBounds()))
+        scale = (float) display->scale;
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 
     // Only a picture is replaced: a folder of that name stays, with everything in it.
     if (file.isDirectory() || (file.exists() && ! file.deleteFile()))

@@ -71,7 +71,8 @@ HubSession::HubSession (const Options& options)
       program (options.program != juce::File() ? options.program : hubProgram()),
       handsOver (options.handsOver),
       launchPrefix (options.launchPrefix),
-      environment (options.environment)
+      environment (options.environment),
+      ownDisplay (options.display)
 {
     folder.createDirectory();
     if (options.prepareTestFolder)
@@ -95,7 +96,7 @@ juce::StringArray HubSession::hubWords (const juce::File& hubFile, int hubPort) 
 
 void HubSession::startHub()
 {
-    const auto display = VirtualDisplay::name();
+    const auto display = ownDisplay.isNotEmpty() ? ownDisplay : VirtualDisplay::name();
     port = freePort();
     ready = false;
     if (! makerServer->isRunning() || display.isEmpty() || port == 0)

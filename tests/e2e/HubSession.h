@@ -43,6 +43,9 @@ public:
         /** Environment variables the Hub gets besides DISPLAY. */
         juce::StringPairArray environment;
 
+        /** The X display the Hub shows on; empty means the session's virtual display. */
+        juce::String display;
+
         /** The site the maker server serves (empty: the demo site) and what else it is
             started with. */
         juce::File site;
@@ -132,6 +135,7 @@ private:
     bool handsOver = false;
     juce::StringArray launchPrefix;
     juce::StringPairArray environment;
+    juce::String ownDisplay;  // empty: the virtual display of the run
     std::unique_ptr<MakerServerProcess> makerServer;
     std::unique_ptr<SpawnedProcess> hub;
     int port = 0;

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -91,6 +92,18 @@ bool X11Probe::isMinimised (unsigned long window) const
     const auto wmState = XInternAtom (d, "WM_STATE", True);
     const auto state = wmState == None ? std::vector<unsigned long>() : property (d, (Window) window, "WM_STATE", wmState);
     return ! state.empty() && state.front() == IconicState;
+}
+
+bool X11Probe::setResources (const juce::String& resources) const
+{
+    if (display == nullptr)
+        return false;
+    auto* d = asDisplay (display);
+    const auto* text = resources.toRawUTF8();
+    XChangeProperty (d, DefaultRootWindow (d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
+    XSync (d, False);
+    return true;
 }
 
 juce::String X11Probe::windowClassOf (unsigned long window) const

@@ -24,6 +24,10 @@ public:
     /** True while `window` is minimised (iconic). */
     bool isMinimised (unsigned long window) const;
 
+    /** Replaces the display's X resources (the root window's RESOURCE_MANAGER), as xrdb
+        does when a desktop session starts. */
+    bool setResources (const juce::String& resources) const;
+
     /** The class in the window's WM_CLASS (what xprop shows second, and what a launcher's
         StartupWMClass must match); empty when it has none. */
     juce::String windowClassOf (unsigned long window) const;
