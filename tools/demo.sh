@@ -111,11 +111,17 @@ if [[ $headless -eq 1 ]]; then
     say "shot signed-in"
     say "back" >/dev/null
 
+    # Installing just for this user needs no password: the profile page's THIS COMPUTER
+    # section chooses for whom, and the plugin bought next goes to the user's ~/.vst3.
+    say "profile" "click Just me @ profile" >/dev/null; sleep 0.3; say "shot install-for"
+    say "back" >/dev/null
+
     # Buying a paid plugin: the checkout page is paid the way a browser posts its form.
     say 'click Buy $29 @ corvale-bass' >/dev/null
     say "wait status browser 20" >/dev/null; sleep 0.3; say "shot checkout-notice"
     "$root/tools/checkout/pay-checkout.py" "$(say checkout)" pay
     say "wait installed corvale-bass 60" | sed -n 's/^installed: /Installed: /p'
+    say "profile" "click Everyone on this computer @ profile" "back" >/dev/null
 
     # A credit pack for the Studio's assistant, bought from the profile page.
     say "profile" >/dev/null
@@ -127,15 +133,16 @@ if [[ $headless -eq 1 ]]; then
     say "back" >/dev/null
 
     # Installing: every free plugin after the question, then the Studio, which is opened.
-    # The network misbehaves on the way: the packages come at 4 MB/s, and Corvale One's
+    # The network misbehaves on the way: the packages come at 2 MB/s, and Corvale One's
     # connection drops halfway, so the Hub continues that download where it broke.
-    control slow '{"path": "/hub/packages/*", "bytesPerSecond": 4000000}'
+    control slow '{"path": "/hub/packages/*", "bytesPerSecond": 2000000}'
     control cut '{"path": "/hub/packages/corvale-one-1.4.2.zip", "bytes": 2000000}'
     say "click Install all free" >/dev/null
     for _ in $(seq 50); do say state | grep -q "^dialog: Install" && break; sleep 0.1; done
     say "shot install-question"
-    say "click Install @ dialog" >/dev/null; sleep 1.5; say "shot installing"
-    say "wait status again from 60" | sed -n 's/^status: /The network dropped: /p'
+    say "click Install @ dialog" >/dev/null
+    say "wait status again 60" | sed -n 's/^status: /The network dropped: /p'
+    sleep 0.5; say "shot installing"
     say "wait idle 120" | sed -n 's/^status: /Then: /p'
     say "shot installed"
     control clear '{"path": "/hub/packages/*"}'

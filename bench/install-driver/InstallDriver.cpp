@@ -22,6 +22,7 @@
 #include "hub/InstallWorker.h"
 #include "install/ApplyJob.h"
 #include "install/PartialDownloads.h"
+#include "install/ScopeFolders.h"
 #include "install/SpaceChecks.h"
 #include "install/PackageDownload.h"
 #include "install/PackageFetch.h"
@@ -151,11 +152,10 @@ juce::String installWithWorker (const Catalog::Contents& catalog, const std::vec
         return downloadPackage (task.catalogSource, product, options);
     };
     steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) { return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk); };
-    steps.apply = [] (const std::vector<JobEntry>& entries) { return applyJobEntries (entries); };
+    steps.apply = [] (const std::vector<JobEntry>& entries, InstallScope) { return applyJobEntries (entries); };
     steps.cleanUp = [] { PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime()); };
     steps.downloadFolder = Folders::hubTempFolder();
-    steps.pluginFolder = Folders::vst3Folder();
-    steps.appsFolder = Folders::appsFolder();
+    steps.forEveryone = foldersFor (InstallScope::everyone);
 
     InstallWorker worker (std::move (steps));
     InstallWorker::Task task;

@@ -7,6 +7,7 @@
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
 #include "install/PartialDownloads.h"
+#include "install/ScopeFolders.h"
 #include "platform/DesktopScale.h"
 #include "platform/Folders.h"
 #include "platform/OwnProgram.h"
@@ -131,7 +132,8 @@ void HubApplication::initialise (const juce::String& commandLine)
     settings.defaultShop = StartUp::defaultShopAddress();
     settings.defaultAi = StartUp::defaultAiAddress();
     settings.isTestMode = isTestMode;
-    settings.places = { Folders::vst3Folder(), Folders::appsFolder(), Folders::installedListFile() };
+    settings.places = foldersFor (InstallScope::everyone);
+    settings.userPlaces = foldersFor (InstallScope::justMe);
     settings.tempFolder = Folders::hubTempFolder();
     settings.dataFolder = Folders::hubDataFolder();
     settings.studioTokenFile = isTestMode ? Folders::testFolder().getChildFile ("studio-keys.settings") : Shop::defaultStudioTokenFile();

@@ -17,7 +17,12 @@ struct HubState
         juce::String name;              // the display name (the catalog's name)
         bool isInstalled = false;       // the last scan found it on this computer
         juce::String installedVersion;  // empty when not installed or unreadable
+        bool isJustForMe = false;       // the copy hosts load lies in the user's own places
     };
+
+    // For whom installs are made, and where plugins then go.
+    bool installsJustForMe = false;
+    juce::String pluginFolder;
 
     // What is in front: the lightbox, a product page, the profile page, or the store.
     bool isLightboxOpen = false;

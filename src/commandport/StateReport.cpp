@@ -63,7 +63,7 @@ namespace
         juce::StringArray installed;
         for (const auto& product : state.products)
             if (product.isInstalled)
-                installed.add (product.id + " " + product.installedVersion);
+                installed.add (product.id + " " + product.installedVersion + (product.isJustForMe ? " (just me)" : ""));
 
         auto line = juce::String (installed.size()) + " of " + juce::String ((int) state.products.size());
         if (! installed.isEmpty())
@@ -88,6 +88,8 @@ juce::String format (const HubState& state, const juce::StringArray& dialogTitle
     lines.add ("shop: " + shopLine (state));
     lines.add ("catalog: " + catalogLine (state));
     lines.add ("installed: " + installedLine (state));
+    lines.add ("install for: " + juce::String (state.installsJustForMe ? "just me" : "everyone on this computer")
+               + " (plugins go to " + state.pluginFolder + ")");
     lines.add ("window: " + juce::String (width) + " x " + juce::String (height));
     return lines.joinIntoString ("\n");
 }

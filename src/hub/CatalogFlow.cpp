@@ -10,7 +10,8 @@ CatalogFlow::CatalogFlow (HubModel& modelToFill, const HubSettings& settings)
       aiOverride (settings.aiOverride),
       defaultShop (settings.defaultShop),
       defaultAi (settings.defaultAi),
-      places (settings.places)
+      places (settings.places),
+      userPlaces (settings.userPlaces)
 {
 }
 
@@ -39,5 +40,5 @@ void CatalogFlow::load()
 
 void CatalogFlow::rescan()
 {
-    model.setInstalled (scanInstalled (model.getCatalog().products, places));
+    model.setInstalled (scanInstalled (model.getCatalog().products, places, userPlaces));
 }

@@ -23,7 +23,7 @@ private:
     HubModel& model;
     const juce::String source;
     const juce::String shopOverride, aiOverride, defaultShop, defaultAi;
-    const InstallFolders places;
+    const InstallFolders places, userPlaces;  // for everyone, and just for this user
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogFlow)
 };

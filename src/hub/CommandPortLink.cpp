@@ -37,6 +37,8 @@ HubState CommandPortLink::getHubState()
         state.checkoutAddress = purchase->checkout;
     }
 
+    state.installsJustForMe = model.getInstallScope() == InstallScope::justMe;
+    state.pluginFolder = hub.getPluginFolder();
     state.isJobWorking = model.getJob().isWorking;
     state.statusText = model.getStatusLine().text;
     state.isStatusError = model.getStatusLine().isError;
@@ -56,7 +58,8 @@ HubState CommandPortLink::getHubState()
     {
         const auto installed = model.installedOf (product);
         state.products.push_back ({ product.id, product.name, installed.present,
-                                    installed.present ? installed.version : juce::String() });
+                                    installed.present ? installed.version : juce::String(),
+                                    installed.present && installed.scope == InstallScope::justMe });
     }
     return state;
 }

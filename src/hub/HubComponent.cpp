@@ -62,6 +62,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
 
     wireViews();
     setWantsKeyboardFocus (true);
+    model.setInstallScope (loadChosenScope (settings.dataFolder));
     model.addListener (this);
 
     catalogFlow.load();
@@ -119,6 +120,7 @@ void HubComponent::wireViews()
     profilePage.onSignOut = [this] { signOut(); };
     profilePage.onBuyCredits = [this] (int credits) { purchaseFlow.buy ("credits-" + juce::String (credits)); };
     profilePage.onMakeIcon = [] (const Catalog::Product& product) { return iconFor (product.mark); };
+    profilePage.onChooseInstallFor = [this] (int choice) { chooseInstallFor (choice == 1 ? InstallScope::justMe : InstallScope::everyone); };
 
     accountFlow.onContinueBuy = [this] (const juce::String& productId) { purchaseFlow.buy (productId); };
     purchaseFlow.onInstall = [this] (int index) { installFlow.install (index); };
@@ -326,8 +328,9 @@ void HubComponent::fillProfile()
     ProfileRows::ComputerFacts facts;
     facts.computerName = SystemInfo::computerName();
     facts.systemName = SystemInfo::systemName();
-    facts.pluginFolder = settings.places.vst3Folder.getFullPathName();
-    facts.studioFolder = settings.places.appsFolder.getFullPathName();
+    facts.installsJustForMe = model.getInstallScope() == InstallScope::justMe;
+    facts.pluginFolder = chosenPlaces().vst3Folder.getFullPathName();
+    facts.studioFolder = chosenPlaces().appsFolder.getFullPathName();
     facts.studioEdition = model.getStudioEditionLabel();
     facts.developerCatalog = catalog.developer;
     facts.catalogVerified = catalog.verified;
@@ -386,7 +389,25 @@ void HubComponent::catalogReplaced()
     grid.setProducts (catalog.products, model.getStudioIndex(), catalog.source);
     connection.useAddresses (model.getShopAddresses());
     hubUpdateFlow.catalogReplaced();
-    footer.setPlaces (settings.places.vst3Folder.getFullPathName(), catalog.developer);
+    footer.setPlaces (chosenPlaces().vst3Folder.getFullPathName(), catalog.developer);
+}
+
+const InstallFolders& HubComponent::chosenPlaces() const
+{
+    return model.getInstallScope() == InstallScope::justMe ? settings.userPlaces : settings.places;
+}
+
+void HubComponent::chooseInstallFor (InstallScope scope)
+{
+    model.setInstallScope (scope);
+    // Kept for the next start; a choice that can't be written still holds for this run.
+    (void) saveChosenScope (settings.dataFolder, scope);
+}
+
+void HubComponent::installScopeChanged()
+{
+    footer.setPlaces (chosenPlaces().vst3Folder.getFullPathName(), model.getCatalog().developer);
+    fillProfile();
 }
 
 void HubComponent::productsChanged()

@@ -54,6 +54,8 @@ public:
     bool isLightboxShown() const { return lightbox.isVisible(); }
     /** The grid's empty-state message while the grid is in view, else empty. */
     juce::String getGridMessage() const;
+    /** Where plugins go for the user's choice of whom installs are for. */
+    juce::String getPluginFolder() const { return chosenPlaces().vst3Folder.getFullPathName(); }
     juce::Array<juce::Viewport*> getScrollableViewports() { return { &gridViewport, &pageViewport, &profileViewport }; }
 
     //==============================================================================
@@ -68,7 +70,7 @@ private:
     Notices notices { model };
     ShopConnection connection { settings.dataFolder };
     CatalogFlow catalogFlow { model, settings };
-    StudioLauncher studioLauncher { model, notices, settings.places.appsFolder, settings.studioArguments };
+    StudioLauncher studioLauncher { model, notices, settings.places.appsFolder, settings.userPlaces.appsFolder, settings.studioArguments };
     InstallFlow installFlow;
     AccountFlow accountFlow { model, connection, notices, catalogFlow, settings.studioTokenFile };
     PurchaseFlow purchaseFlow;
@@ -99,6 +101,9 @@ private:
     void updateToolbar();
     void updatePageControls();
     void layOutGrid();
+    /** The places of the user's choice of whom installs are for. */
+    const InstallFolders& chosenPlaces() const;
+    void chooseInstallFor (InstallScope scope);
     void fillProfile();
     void showLightbox (int pictureIndex);
     void buyProduct (int catalogIndex);
@@ -108,6 +113,7 @@ private:
     // HubModel::Listener
     void catalogReplaced() override;
     void productsChanged() override;
+    void installScopeChanged() override;
     void jobChanged() override;
     void statusLineChanged() override;
     void noticeChanged() override;

@@ -150,6 +150,14 @@ void HubModel::setStatus (const juce::String& text, bool isError)
     listeners.call ([] (Listener& listener) { listener.statusLineChanged(); });
 }
 
+void HubModel::setInstallScope (InstallScope newScope)
+{
+    if (newScope == installScope)
+        return;
+    installScope = newScope;
+    listeners.call ([] (Listener& listener) { listener.installScopeChanged(); });
+}
+
 void HubModel::setNotice (Notice newNotice)
 {
     notice = std::move (newNotice);

@@ -3,6 +3,7 @@
 #include "catalog/CatalogModel.h"
 #include "hub/Navigation.h"
 #include "local/BulkSelection.h"
+#include "local/InstallScope.h"
 #include "local/InstalledProduct.h"
 #include "local/ProductStatus.h"
 #include "local/StudioEditions.h"
@@ -41,6 +42,7 @@ public:
         virtual void noticeChanged() {}
         virtual void navigationChanged() {}
         virtual void studioOpeningChanged() {}
+        virtual void installScopeChanged() {}
         /** Who is signed in, or their AI credits, changed. */
         virtual void accountChanged() {}
         virtual void formMessageChanged() {}
@@ -161,6 +163,10 @@ public:
     /** The job's progress on this product, or negative when the job isn't working on it. */
     double progressOf (int productIndex) const noexcept;
 
+    /** For whom installs are made: everyone on this computer, or just this user. */
+    void setInstallScope (InstallScope newScope);
+    InstallScope getInstallScope() const noexcept { return installScope; }
+
     /** The Studio was just started and is still coming up. */
     void setStudioOpening (bool isStarting);
     bool isStudioOpening() const noexcept { return studioOpening; }
@@ -222,6 +228,7 @@ private:
     HubUpdate hubUpdate;
     Job job;
     bool studioOpening = false;
+    InstallScope installScope = InstallScope::everyone;
     StatusLine statusLine;
     Notice notice;
     Navigation navigation;

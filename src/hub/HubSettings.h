@@ -25,8 +25,9 @@ struct HubSettings
         installed there. */
     bool isTestMode = false;
 
-    /** Where plugins and applications go and where the installed list lives. */
-    InstallFolders places;
+    /** Where plugins and applications go and where the installed list lives, for everyone
+        on this computer (`places`) and just for this user (`userPlaces`). */
+    InstallFolders places, userPlaces;
 
     /** The user's private work folder for downloads and job files. */
     juce::File tempFolder;

@@ -109,10 +109,29 @@ void InstallFlow::confirmThenStart (Job job)
                     });
 }
 
+InstallScope InstallFlow::scopeFor (const Job& job) const
+{
+    // The copy hosts load is the one a removal or an update changes; a fresh install goes
+    // where the user chose.
+    std::optional<InstallScope> installedScope;
+    bool allInstalled = ! job.products.empty();
+    for (auto index : job.products)
+    {
+        const auto installed = model.installedOf (*model.getProduct (index));
+        allInstalled = allInstalled && installed.present;
+        if (installed.present && ! installedScope.has_value())
+            installedScope = installed.scope;
+    }
+    if (installedScope.has_value() && (allInstalled || ! job.install))
+        return *installedScope;
+    return model.getInstallScope();
+}
+
 void InstallFlow::startJob (const Job& job)
 {
     InstallWorker::Task task;
     task.install = job.install;
+    task.scope = scopeFor (job);
     for (auto index : job.products)
         task.products.push_back ({ index, *model.getProduct (index) });
     task.catalogSource = model.getCatalog().source;

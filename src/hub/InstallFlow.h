@@ -76,6 +76,7 @@ private:
 
     void confirmInstall (const Job& job, const juce::String& label);
     void startJob (const Job& job);
+    InstallScope scopeFor (const Job& job) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallFlow)
 };

@@ -5,7 +5,6 @@
 #include "install/PartialDownloads.h"
 #include "install/TrustedSource.h"
 #include "local/StudioEditions.h"
-#include "platform/Folders.h"
 #include "platform/UserIdentity.h"
 
 namespace InstallSteps
@@ -35,11 +34,14 @@ InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop)
         return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk);
     };
     steps.downloadFolder = settings.tempFolder;
-    steps.pluginFolder = Folders::vst3Folder();
-    steps.appsFolder = Folders::appsFolder();
+    steps.forEveryone = settings.places;
+    steps.justForMe = settings.userPlaces;
 
-    steps.apply = [appliesHere = settings.isTestMode, tempFolder = settings.tempFolder,
-                   executable = settings.executable] (const std::vector<JobEntry>& entries) {
+    steps.apply = [appliesHere = settings.isTestMode, tempFolder = settings.tempFolder, executable = settings.executable,
+                   userPlaces = settings.userPlaces] (const std::vector<JobEntry>& entries, InstallScope scope) {
+        // Just for this user: the same apply step, made by the Hub itself as the user.
+        if (scope == InstallScope::justMe)
+            return applyJobEntries (entries, TrustedSource::ofInvokingUser(), userPlaces);
         if (appliesHere || UserIdentity::isAdministrator())
             return applyJobEntries (entries, TrustedSource::ofInvokingUser());
         return applyElevated (entries, tempFolder, executable);

@@ -188,7 +188,7 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     if (error.isEmpty() && ! entries.empty())
     {
         askingPermission = true;
-        error = steps.apply (entries);
+        error = steps.apply (entries, task.scope);
     }
 
     steps.cleanUp();
@@ -287,9 +287,10 @@ juce::String InstallWorker::checkSpaceForPlacing (const Task& task, const std::v
         return {};
 
     // The entries follow the task's products one for one.
+    const auto& places = task.scope == InstallScope::justMe ? steps.justForMe : steps.forEveryone;
     std::vector<SpaceChecks::Need> placing;
     for (size_t i = 0; i < entries.size() && i < task.products.size(); ++i)
         placing.push_back ({ task.products[i].product.name, SpaceChecks::contentSize (juce::File (entries[i].from)),
-                             entries[i].isAppEntry() ? steps.appsFolder : steps.pluginFolder });
+                             entries[i].isAppEntry() ? places.appsFolder : places.vst3Folder });
     return steps.checkSpace (placing);
 }

@@ -4,6 +4,8 @@
 #include "install/JobEntry.h"
 #include "install/PackageDownload.h"
 #include "install/SpaceChecks.h"
+#include "local/InstallScope.h"
+#include "local/InstalledScan.h"
 
 #include <juce_core/juce_core.h>
 
@@ -35,6 +37,7 @@ public:
         };
 
         bool install = true;            // install (or update) the products, else remove them
+        InstallScope scope = InstallScope::everyone;  // whose places the changes are made in
         std::vector<Product> products;  // in the order given
         juce::String catalogSource;     // resolves package addresses given relative to the catalog
         juce::String studioEdition;     // the owned Studio edition's label, for shop package addresses
@@ -51,10 +54,13 @@ public:
         /** The message when the listed needs don't fit where they go; empty when they do.
             May be empty: then nothing is checked. */
         std::function<juce::String (const std::vector<SpaceChecks::Need>& needs)> checkSpace;
-        /** Where the packages are downloaded to, and where plugins and apps are placed. */
-        juce::File downloadFolder, pluginFolder, appsFolder;
-        /** Makes the listed changes; returns the error for the user, empty on success. */
-        std::function<juce::String (const std::vector<JobEntry>& entries)> apply;
+        /** Where the packages are downloaded to, and the places of each scope (where plugins
+            and apps are placed). */
+        juce::File downloadFolder;
+        InstallFolders forEveryone, justForMe;
+        /** Makes the listed changes in the scope's places; returns the error for the user,
+            empty on success. */
+        std::function<juce::String (const std::vector<JobEntry>& entries, InstallScope scope)> apply;
         /** Removes whatever the job left in the temp folder. */
         std::function<void()> cleanUp;
     };

@@ -12,10 +12,11 @@ constexpr int noticeMs = 9000;
 }
 
 StudioLauncher::StudioLauncher (HubModel& modelToChange, Notices& noticesToShow, const juce::File& folder,
-                                const juce::StringArray& launchArguments, int startingMs)
+                                const juce::File& userFolder, const juce::StringArray& launchArguments, int startingMs)
     : model (modelToChange),
       notices (noticesToShow),
       appsFolder (folder),
+      userAppsFolder (userFolder),
       arguments (launchArguments),
       startingTimeMs (startingMs)
 {
@@ -32,7 +33,9 @@ void StudioLauncher::openStudio()
     if (studio == nullptr)
         return;
 
-    const auto program = appsFolder.getChildFile (studio->appFolder).getChildFile (studio->localExe());
+    // The copy the Hub reports: the user's own when there is one.
+    const auto& folder = model.installedOf (*studio).scope == InstallScope::justMe ? userAppsFolder : appsFolder;
+    const auto program = folder.getChildFile (studio->appFolder).getChildFile (studio->localExe());
     const bool hasProgram = studio->isApp() && studio->localExe().isNotEmpty();
 
     if (hasProgram)

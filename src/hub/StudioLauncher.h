@@ -9,11 +9,12 @@
 class StudioLauncher final
 {
 public:
-    /** @param appsFolder     where the Studio is installed (its app folder lies inside)
+    /** @param appsFolder     where the Studio is installed for everyone (its app folder lies inside)
+        @param userAppsFolder where it is installed just for this user
         @param arguments      the words the Studio is started with
         @param startingTimeMs how long the Studio counts as starting after a launch */
-    StudioLauncher (HubModel& model, Notices& notices, const juce::File& appsFolder, const juce::StringArray& arguments,
-                    int startingTimeMs = 12000);
+    StudioLauncher (HubModel& model, Notices& notices, const juce::File& appsFolder, const juce::File& userAppsFolder,
+                    const juce::StringArray& arguments, int startingTimeMs = 12000);
     ~StudioLauncher();
 
     /** Opens the catalog's Studio; does nothing when the catalog has none. */
@@ -22,7 +23,7 @@ public:
 private:
     HubModel& model;
     Notices& notices;
-    const juce::File appsFolder;
+    const juce::File appsFolder, userAppsFolder;
     const juce::StringArray arguments;
     const int startingTimeMs;
     int launches = 0;

@@ -1,5 +1,7 @@
 #include "install/ApplyJob.h"
 
+#include "install/ScopeFolders.h"
+
 #include "install/InstalledRecord.h"
 #include "install/MenuLauncher.h"
 #include "install/PlacementNames.h"
@@ -199,8 +201,13 @@ juce::String applyJobEntries (const std::vector<JobEntry>& entries)
 
 juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source)
 {
-    const Places places { Folders::vst3Folder(), Folders::appsFolder(), MenuLauncher::allUsersMenuFolder(), source };
-    const auto listFile = Folders::installedListFile();
+    return applyJobEntries (entries, source, foldersFor (InstallScope::everyone));
+}
+
+juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source, const InstallFolders& folders)
+{
+    const Places places { folders.vst3Folder, folders.appsFolder, folders.menuFolder, source };
+    const auto listFile = folders.installedListFile;
     auto record = InstalledRecord::load (listFile);
 
     for (const auto& entry : entries)

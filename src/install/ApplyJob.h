@@ -2,6 +2,7 @@
 
 #include "install/JobEntry.h"
 #include "install/TrustedSource.h"
+#include "local/InstalledScan.h"
 
 #include <vector>
 
@@ -17,3 +18,8 @@
 
 /** The same, taking the copies' sources only from inside `source`. */
 [[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source);
+
+/** The same in the places given: the user's own for an install just for the user, which
+    the Hub makes itself, as the user. */
+[[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source,
+                                            const InstallFolders& folders);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "local/InstallScope.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -10,10 +12,14 @@ struct InstalledProduct
     bool present = false;       // the product is on this computer
     bool underOldName = false;  // found under one of its earlier bundle names (`replaces`)
     juce::String version;       // installed version; empty when it cannot be read
+    InstallScope scope = InstallScope::everyone;  // whose places hold the copy hosts load
+    bool hidesAnother = false;  // a second copy lies in the other places, hidden by this one
+    juce::String hiddenVersion; // that copy's version; empty when it cannot be read
 
     bool operator== (const InstalledProduct& other) const noexcept
     {
-        return present == other.present && underOldName == other.underOldName && version == other.version;
+        return present == other.present && underOldName == other.underOldName && version == other.version
+            && scope == other.scope && hidesAnother == other.hidesAnother && hiddenVersion == other.hiddenVersion;
     }
     bool operator!= (const InstalledProduct& other) const noexcept { return ! operator== (other); }
 };

@@ -298,3 +298,21 @@ juce::String readBundleVersion (const juce::File& bundle)
 {
     return readModuleInfoVersion (moduleInfoOf (bundle)).value_or (juce::String());
 }
+
+InstalledMap scanInstalled (const std::vector<Catalog::Product>& products, const InstallFolders& everyone,
+                            const InstallFolders& justMe)
+{
+    auto installed = scanInstalled (products, everyone);
+    for (auto& [id, own] : scanInstalled (products, justMe))
+    {
+        if (! own.present)
+            continue;
+
+        const auto& forEveryone = installed[id];
+        own.scope = InstallScope::justMe;
+        own.hidesAnother = forEveryone.present;
+        own.hiddenVersion = forEveryone.present ? forEveryone.version : juce::String();
+        installed[id] = own;
+    }
+    return installed;
+}

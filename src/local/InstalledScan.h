@@ -7,14 +7,17 @@
 
 #include <vector>
 
-/** The three places the installed-products scan reads. The controller fills
-    them from the folder accessors (`vst3Folder`, `appsFolder`, `installedListFile`);
-    tests point them at temporary folders. */
+/** The places of one way of installing: the three the installed-products scan reads, and
+    the menu folder the apply step puts an application's launcher in. The controller fills
+    them from the folder accessors (for everyone: `vst3Folder`, `appsFolder`,
+    `installedListFile`; just for the user: `userVst3Folder`, ...); tests point them at
+    temporary folders. */
 struct InstallFolders
 {
     juce::File vst3Folder;         // plugin bundles: vst3Folder + bundle
     juce::File appsFolder;         // applications: appsFolder + appFolder
     juce::File installedListFile;  // "installed.json"
+    juce::File menuFolder;         // where an application's menu launcher goes; none when empty
 };
 
 /** Decides what is on this computer for every catalog product, in catalog order, by
@@ -36,6 +39,14 @@ struct InstallFolders
     version of its own. Message thread or any thread: it touches no shared state. */
 [[nodiscard]] InstalledMap scanInstalled (const std::vector<Catalog::Product>& products,
                                           const InstallFolders& folders);
+
+/** What is on this computer when a product may be installed both ways. Each product is
+    the copy hosts load: the user's own when there is one (hosts search ~/.vst3 before the
+    system folders; the Studio's own launcher goes first in the user's menu), else the one
+    for everyone. When both are there, the one for everyone is noted as hidden, with its
+    version. */
+[[nodiscard]] InstalledMap scanInstalled (const std::vector<Catalog::Product>& products,
+                                          const InstallFolders& everyone, const InstallFolders& justMe);
 
 /** The version text in bundle + "Contents/Resources/moduleinfo.json", found by a text
     search, not by parsing JSON: after the first "\"Version\"" (quotes included,

@@ -62,6 +62,45 @@ juce::File appsFolder()
     return juce::File ("/opt/vorn-audio");
 }
 
+namespace
+{
+    /** The home and data folders of the user's own places: the test folder's "home" (with
+        its ".local/share") in test mode, as if it were the home folder. */
+    juce::File userHome()
+    {
+        if (overrides().vst3 != juce::File())
+            return overrides().vst3.getParentDirectory().getChildFile ("home");
+        return home();
+    }
+
+    juce::File userData()
+    {
+        if (overrides().vst3 != juce::File())
+            return userHome().getChildFile (".local/share");
+        return xdgFolder ("XDG_DATA_HOME", ".local/share");
+    }
+}
+
+juce::File userVst3Folder()
+{
+    return userHome().getChildFile (".vst3");
+}
+
+juce::File userAppsFolder()
+{
+    return userData().getChildFile ("vorn-audio");
+}
+
+juce::File userInstalledListFile()
+{
+    return userData().getChildFile ("TevAudio/Hub/installed.json");
+}
+
+juce::File userMenuFolder()
+{
+    return userData().getChildFile ("applications");
+}
+
 juce::File installedListFile()
 {
     if (overrides().installedList != juce::File())

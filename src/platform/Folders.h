@@ -14,6 +14,15 @@ juce::File vst3Folder();
 juce::File appsFolder();
 /** The machine-wide list of installed products, or the test folder + "installed.json". */
 juce::File installedListFile();
+/** The places of an install for this user alone ("Just me"), which needs no administrator:
+    ~/.vst3, $XDG_DATA_HOME/vorn-audio, $XDG_DATA_HOME/TevAudio/Hub/installed.json and the
+    user's menu folder $XDG_DATA_HOME/applications. In test mode they lie under the test
+    folder's "home" as if it were the home folder (home/.vst3, home/.local/share/...). */
+juce::File userVst3Folder();
+juce::File userAppsFolder();
+juce::File userInstalledListFile();
+juce::File userMenuFolder();
+
 /** The user's private work folder for downloads and job files (test folder + "temp" in test mode). */
 juce::File hubTempFolder();
 /** The folder named by VORN_HUB_TEST_DIR; a default File when test mode is off. */

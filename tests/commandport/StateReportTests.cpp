@@ -16,12 +16,13 @@ HubState freshHub()
     state.isTestShop = true;
     state.catalogSource = "http://127.0.0.1:8080/hub/catalog.json";
     state.isCatalogVerified = true;
+    state.pluginFolder = "/usr/local/lib/vst3";
     state.products = { { "marlow", "Marlow Keys", false, {} }, { "ostra", "Ostra", false, {} }, { "studio", "Elvarin Studio", false, {} } };
     return state;
 }
 }
 
-TEST (StateReport, FreshHubReadsAsFourteenLines)
+TEST (StateReport, FreshHubReadsAsFifteenLines)
 {
     EXPECT_EQ (str (StateReport::format (freshHub(), {}, 1240, 880)),
                "view: the store (every product)\n"
@@ -37,6 +38,7 @@ TEST (StateReport, FreshHubReadsAsFourteenLines)
                "shop: http://127.0.0.1:8080/shop-sim (test shop)\n"
                "catalog: http://127.0.0.1:8080/hub/catalog.json (signed)\n"
                "installed: 0 of 3\n"
+               "install for: everyone on this computer (plugins go to /usr/local/lib/vst3)\n"
                "window: 1240 x 880");
 }
 
@@ -65,11 +67,13 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     state.isCatalogVerified = false;
     state.isDeveloperCatalog = true;
     state.catalogError = "The catalog is damaged";
-    state.products[0] = { "marlow", "Marlow Keys", true, "1.2.0" };
+    state.products[0] = { "marlow", "Marlow Keys", true, "1.2.0", true };
+    state.installsJustForMe = true;
+    state.pluginFolder = "/home/ann/.vst3";
     state.products[2] = { "studio", "Elvarin Studio", true, "2.0" };
 
     const auto lines = juce::StringArray::fromLines (StateReport::format (state, { "Remove Marlow Keys?", "Music software is running" }, 820, 560));
-    ASSERT_EQ (lines.size(), 14);
+    ASSERT_EQ (lines.size(), 15);
     EXPECT_EQ (str (lines[0]), "view: the page of marlow");
     EXPECT_EQ (str (lines[1]), "account: ann@example.com (a test account)");
     EXPECT_EQ (str (lines[2]), "studio here: Elvarin Pro Studio AI");
@@ -82,8 +86,9 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     EXPECT_EQ (str (lines[9]), "empty grid says: Nothing matches \"zz\"");
     EXPECT_EQ (str (lines[10]), "shop: http://127.0.0.1:8080/shop-sim (not reached: The shop didn't answer)");
     EXPECT_EQ (str (lines[11]), "catalog: http://127.0.0.1:8080/hub/catalog.json (developer's) ERROR: The catalog is damaged");
-    EXPECT_EQ (str (lines[12]), "installed: 2 of 3: marlow 1.2.0, studio 2.0");
-    EXPECT_EQ (str (lines[13]), "window: 820 x 560");
+    EXPECT_EQ (str (lines[12]), "installed: 2 of 3: marlow 1.2.0 (just me), studio 2.0");
+    EXPECT_EQ (str (lines[13]), "install for: just me (plugins go to /home/ann/.vst3)");
+    EXPECT_EQ (str (lines[14]), "window: 820 x 560");
 
     state.isLightboxOpen = true;
     state.areCreditsKnown = false;

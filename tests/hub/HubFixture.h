@@ -42,6 +42,8 @@ struct HubFixture
         settings.defaultAi = "https://ai.default";
         settings.isTestMode = true;
         settings.places = { folder / "VST3", folder / "Apps", folder / "installed.json" };
+        settings.userPlaces = { folder / "home/.vst3", folder / "home/.local/share/vorn-audio",
+                                folder / "home/.local/share/TevAudio/Hub/installed.json", folder / "home/.local/share/applications" };
         settings.tempFolder = folder / "temp";
         return settings;
     }

@@ -31,7 +31,7 @@ struct InstallFlowTest : ::testing::Test
                 juce::Thread::sleep (2);
             return PackageDownloadResult { {}, "/unpacked/" + product.id };
         };
-        steps.apply = [this] (const std::vector<JobEntry>& entries) {
+        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope) {
             for (const auto& entry : entries)
                 if (entry.isInstall())
                     hub.placeBundle (entry.bundle, entry.version);

@@ -19,6 +19,7 @@ struct ScriptedSteps
     std::vector<JobEntry> applied;  // under lock
     juce::String applyError;
     std::atomic<bool> applying { false }, holdApply { false };
+    std::atomic<InstallScope> appliedScope { InstallScope::everyone };
     juce::WaitableEvent applyGate;
     std::vector<std::vector<SpaceChecks::Need>> spaceAsked;  // under lock
     int shortOfSpaceAt = 0;   // which space question fails, from 1; 0: none
@@ -52,8 +53,9 @@ struct ScriptedSteps
             }
             return PackageDownloadResult { {}, "/tmp/unpacked/" + product.id };
         };
-        steps.apply = [this] (const std::vector<JobEntry>& entries) {
+        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope where) {
             applying = true;
+            appliedScope = where;
             if (holdApply)
                 applyGate.wait (5000);
             const juce::ScopedLock scope (lock);
@@ -66,8 +68,8 @@ struct ScriptedSteps
             return spaceAsked.size() == (size_t) shortOfSpaceAt ? juce::String ("Not enough space") : juce::String();
         };
         steps.downloadFolder = juce::File ("/downloads");
-        steps.pluginFolder = juce::File ("/plugins");
-        steps.appsFolder = juce::File ("/apps");
+        steps.forEveryone = { juce::File ("/plugins"), juce::File ("/apps"), {}, {} };
+        steps.justForMe = { juce::File ("/home/ann/.vst3"), juce::File ("/home/ann/.local/share/vorn-audio"), {}, {} };
         steps.cleanUp = [this] { ++cleanUps; };
         return steps;
     }

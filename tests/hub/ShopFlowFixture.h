@@ -49,6 +49,8 @@ struct ShopFlowFixture
         values.aiOverride = testShop.addresses().ai;
         values.isTestMode = true;
         values.places = { temp / "VST3", temp / "Apps", temp / "installed.json" };
+        values.userPlaces = { temp / "home/.vst3", temp / "home/.local/share/vorn-audio",
+                              temp / "home/.local/share/TevAudio/Hub/installed.json", {} };
         values.tempFolder = temp / "temp";
         values.dataFolder = temp / "data";
         values.studioTokenFile = temp / "studio/keys.settings";

@@ -11,7 +11,7 @@ namespace
 struct StudioLauncherTest : ::testing::Test
 {
     HubFixture hub;
-    StudioLauncher launcher { hub.model, hub.notices, hub.settings.places.appsFolder, {}, 60 };
+    StudioLauncher launcher { hub.model, hub.notices, hub.settings.places.appsFolder, hub.settings.userPlaces.appsFolder, {}, 60 };
 
     void SetUp() override { hub.catalogFlow.load(); }
 
@@ -62,7 +62,7 @@ TEST (StudioLauncher, ACatalogWithoutAStudioDoesNothing)
 {
     HubModel model;
     Notices notices (model);
-    StudioLauncher launcher (model, notices, juce::File ("/nonexistent"), {});
+    StudioLauncher launcher (model, notices, juce::File ("/nonexistent"), juce::File ("/nonexistent"), {});
     launcher.openStudio();
     EXPECT_TRUE (model.getStatusLine().text.isEmpty());
     EXPECT_FALSE (model.getNotice().isVisible());

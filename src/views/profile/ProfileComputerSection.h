@@ -8,7 +8,8 @@
 #include <vector>
 
 /** "THIS COMPUTER" on the profile page: its label and the rows of facts under it, each a
-    grey label, the value beside it, and a hairline below. */
+    grey label, the value beside it, and a hairline below. A row the user sets ("Install
+    for") has buttons instead of a value, the chosen one highlighted. */
 class ProfileComputerSection final : public juce::Component
 {
 public:
@@ -24,10 +25,27 @@ public:
     void setLayout (const ProfileLayout::ComputerParts& newLayout);
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** A choice row's button was clicked: its index among the row's choices. */
+    std::function<void (int choice)> onChoose;
+
+    /** The choice buttons, for tests and the command port. */
+    int getNumChoiceButtons() const noexcept { return choiceButtons.size(); }
+    juce::TextButton* getChoiceButton (int index) const noexcept { return choiceButtons[index]; }
+
+    /** Where each choice button goes in a row's value area, given each text's width: side
+        by side, 6 apart, each its text plus 24, all shrunk alike when they don't fit. */
+    static std::vector<juce::Rectangle<int>> choiceAreas (juce::Rectangle<int> valueArea, const std::vector<float>& textWidths);
 
 private:
     std::vector<ProfileRows::InfoRow> rows;
     ProfileLayout::ComputerParts layout;
+    juce::OwnedArray<juce::TextButton> choiceButtons;
+    int choiceRow = -1;
+
+    static float labelWidthFor (juce::Rectangle<float> row) { return juce::jmin (118.0f, row.getWidth() * 0.4f); }
+    void placeChoiceButtons();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileComputerSection)
 };

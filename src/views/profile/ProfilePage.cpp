@@ -12,6 +12,7 @@ ProfilePage::ProfilePage()
             onSignUp (name, email, password, testerCode);
     };
     accountCard.onSignOut = [this] { if (onSignOut != nullptr) onSignOut(); };
+    computerSection.onChoose = [this] (int choice) { if (onChooseInstallFor != nullptr) onChooseInstallFor (choice); };
     accountCard.onFormChanged = [this] { layOutForWidth (layoutWidth); };
     creditsCard.onBuyCredits = [this] (int credits) { if (onBuyCredits != nullptr) onBuyCredits (credits); };
     productList.onOpenProduct = [this] (int catalogIndex) { if (onOpenProduct != nullptr) onOpenProduct (catalogIndex); };

@@ -71,6 +71,8 @@ public:
                         const juce::String& password, const juce::String& testerCode)>
         onSignUp;
     std::function<void()> onSignOut;
+    /** A button of the "Install for" row: 0 everyone on this computer, 1 just me. */
+    std::function<void (int choice)> onChooseInstallFor;
     std::function<void (int credits)> onBuyCredits;
     /** Makes a product's icon; asked once per product id, the page keeps the result. */
     std::function<std::unique_ptr<juce::Drawable> (const Catalog::Product&)> onMakeIcon;

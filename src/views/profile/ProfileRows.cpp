@@ -38,6 +38,7 @@ std::vector<InfoRow> computerRows (const ComputerFacts& facts)
 {
     return { { "Computer", facts.computerName },
              { "System", facts.systemName },
+             { "Install for", {}, installForChoices, facts.installsJustForMe ? 1 : 0 },
              { "Plugins go to", facts.pluginFolder },
              { "Studio goes to", facts.studioFolder },
              { "Studio here", facts.studioEdition },

@@ -20,17 +20,26 @@ struct InfoRow
 {
     juce::String label;
     juce::String value;
+    juce::StringArray choices;  // a row the user sets: its buttons, in order (value stays empty)
+    int chosen = -1;            // the highlighted one
 
-    bool operator== (const InfoRow& other) const noexcept { return label == other.label && value == other.value; }
+    bool operator== (const InfoRow& other) const noexcept
+    {
+        return label == other.label && value == other.value && choices == other.choices && chosen == other.chosen;
+    }
 };
+
+/** The "Install for" row's buttons, in the order of InstallScope. */
+inline const juce::StringArray installForChoices { "Everyone on this computer", "Just me" };
 
 /** The facts behind the "THIS COMPUTER" rows, gathered by the controller. */
 struct ComputerFacts
 {
     juce::String computerName;
     juce::String systemName;
-    juce::String pluginFolder;   // full path
-    juce::String studioFolder;   // full path
+    bool installsJustForMe = false;  // the user's choice of whom installs are for
+    juce::String pluginFolder;   // full path, for that choice
+    juce::String studioFolder;   // full path, for that choice
     juce::String studioEdition;  // the edition's label, e.g. "Elvarin Studio Lite"
     bool developerCatalog = false;
     bool catalogVerified = false;
@@ -41,7 +50,7 @@ struct ComputerFacts
     juce::String hubVersion;  // empty when no application object exists
 };
 
-/** The nine rows, label then value, in their fixed order. */
+/** The ten rows, label then value (or the choice), in their fixed order. */
 std::vector<InfoRow> computerRows (const ComputerFacts& facts);
 
 juce::String catalogValue (bool developerCatalog, bool verified, const juce::String& source);

@@ -39,6 +39,7 @@ TEST (ProfileComputerRows, NineRowsInOrderWithTheirRules)
     const std::vector<ProfileRows::InfoRow> expected {
         { "Computer", "studio-pc" },
         { "System", "Debian GNU/Linux 12 (bookworm)" },
+        { "Install for", "", ProfileRows::installForChoices, 0 },
         { "Plugins go to", "/usr/local/lib/vst3" },
         { "Studio goes to", "/opt/vorn-audio" },
         { "Studio here", "Elvarin Studio Lite" },
@@ -51,8 +52,11 @@ TEST (ProfileComputerRows, NineRowsInOrderWithTheirRules)
     for (size_t i = 0; i < rows.size(); ++i)
     {
         EXPECT_EQ (rows[i].label, expected[i].label);
-        EXPECT_EQ (rows[i].value, expected[i].value) << rows[i].label;
+        EXPECT_EQ (rows[i], expected[i]) << rows[i].label;
     }
+
+    facts.installsJustForMe = true;
+    EXPECT_EQ (ProfileRows::computerRows (facts)[2].chosen, 1) << "the choice shows which is taken";
 }
 
 TEST (ProfileComputerRows, CatalogShopAndVersionValues)
