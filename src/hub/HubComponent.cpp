@@ -128,6 +128,7 @@ void HubComponent::wireViews()
     notices.onCancelPurchase = [this] { purchaseFlow.cancel(); };
     notices.onUpdateHub = [this] { hubUpdateFlow.updateHub(); };
     notices.onCancelJob = [this] { installFlow.cancel(); };
+    installFlow.onChooseScope = [this] (InstallScope scope) { chooseInstallFor (scope); };
     // The new Hub is already starting.
     hubUpdateFlow.onQuit = [] { juce::JUCEApplicationBase::quit(); };
 

@@ -1,6 +1,8 @@
 #include "hub/InstallFlow.h"
 
+#include "install/ElevationResult.h"
 #include "install/JobTexts.h"
+#include "views/look/Palette.h"
 #include "local/BulkSelection.h"
 
 InstallFlow::InstallFlow (HubModel& modelToChange, CatalogFlow& catalog, Notices& noticesToClear, InstallWorker::Steps steps,
@@ -109,6 +111,28 @@ void InstallFlow::confirmThenStart (Job job)
                     });
 }
 
+void InstallFlow::offerJustForMe (const juce::String& error)
+{
+    // Without the administrator's permission the same job can still go to the user's own
+    // places, which need none.
+    const bool everyoneFailed = lastJob.install && lastScope == InstallScope::everyone
+                             && (error == ElevationResult::declinedText || error == ElevationResult::couldNotStartText);
+    if (! everyoneFailed)
+        return;
+
+    notices.flash (error, Palette::amber,
+                   { { "Install just for me", [this, job = lastJob] {
+                          if (isWorking())
+                              return;
+                          if (onChooseScope)
+                              onChooseScope (InstallScope::justMe);
+                          notices.clearFlash();
+                          confirmThenStart (job);
+                      } } },
+                   justForMeOfferMs);
+    model.setStatus (error, true);  // the flash wrote it as news; it is still the job's error
+}
+
 InstallScope InstallFlow::scopeFor (const Job& job) const
 {
     // The copy hosts load is the one a removal or an update changes; a fresh install goes
@@ -132,6 +156,8 @@ void InstallFlow::startJob (const Job& job)
     InstallWorker::Task task;
     task.install = job.install;
     task.scope = scopeFor (job);
+    lastJob = job;
+    lastScope = task.scope;
     for (auto index : job.products)
         task.products.push_back ({ index, *model.getProduct (index) });
     task.catalogSource = model.getCatalog().source;
@@ -161,6 +187,7 @@ void InstallFlow::poll()
         notices.update();
         catalogFlow.rescan();
         model.setStatus (result->text, result->failed);
+        offerJustForMe (result->text);
         return;
     }
 

@@ -53,6 +53,10 @@ public:
         changes are already being made. */
     void cancel();
 
+    /** Switches for whom installs are made (and keeps the choice): the notice bar's
+        "Install just for me" after an install for everyone couldn't get permission. */
+    std::function<void (InstallScope scope)> onChooseScope;
+
     /** Moves the worker's progress (and the line for the notice bar) into the model and
         reports a finished job. */
     void poll();
@@ -77,6 +81,11 @@ private:
     void confirmInstall (const Job& job, const juce::String& label);
     void startJob (const Job& job);
     InstallScope scopeFor (const Job& job) const;
+    void offerJustForMe (const juce::String& error);
+
+    Job lastJob;  // the job started last, and for whom
+    InstallScope lastScope = InstallScope::everyone;
+    static constexpr int justForMeOfferMs = 30000;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallFlow)
 };

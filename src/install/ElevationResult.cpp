@@ -1,10 +1,10 @@
 #include "install/ElevationResult.h"
 
+const juce::String ElevationResult::declinedText ("The system didn't get permission to install. Nothing was changed");
+const juce::String ElevationResult::couldNotStartText ("The installer couldn't start");
+
 namespace
 {
-const juce::String declinedText ("The system didn't get permission to install. Nothing was changed");
-const juce::String couldNotStartText ("The installer couldn't start");
-
 bool saysRefusedOrDismissed (const juce::String& errorOutput)
 {
     return errorOutput.containsIgnoreCase ("not authorized")
@@ -16,6 +16,9 @@ bool saysRefusedOrDismissed (const juce::String& errorOutput)
 ElevationResult elevationResultOf (bool wasStarted, int exitCode, const juce::String& errorOutput)
 {
     using Outcome = ElevationResult::Outcome;
+
+    const auto& declinedText = ElevationResult::declinedText;
+    const auto& couldNotStartText = ElevationResult::couldNotStartText;
 
     if (! wasStarted)
         return { Outcome::couldNotStart, couldNotStartText };

@@ -14,6 +14,9 @@ struct ElevationResult
 
     Outcome outcome = Outcome::couldNotStart;
     juce::String error;  // the text for the user; empty when the apply step ran
+
+    /** The texts of the two ways the administrator's step doesn't run. */
+    static const juce::String declinedText, couldNotStartText;
 };
 
 /** Maps pkexec's end to a result. pkexec gives back the apply step's own exit code (0 or 1)

@@ -1,4 +1,5 @@
 #include "hub/InstallFlow.h"
+#include "install/ElevationResult.h"
 
 #include "hub/HubFixture.h"
 
@@ -16,6 +17,7 @@ struct InstallFlowTest : ::testing::Test
     bool answer = true;
     juce::String openMusicSoftware;
     std::atomic<bool> holdDownloads { false };
+    bool everyoneRefused = false;  // the administrator's permission is refused
     std::vector<std::vector<JobEntry>> appliedJobs;  // read after the job, written by the worker
     std::unique_ptr<InstallFlow> flow;
 
@@ -31,12 +33,19 @@ struct InstallFlowTest : ::testing::Test
                 juce::Thread::sleep (2);
             return PackageDownloadResult { {}, "/unpacked/" + product.id };
         };
-        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope) {
+        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope scope) {
+            if (scope == InstallScope::everyone && everyoneRefused)
+                return ElevationResult::declinedText;
+            const auto plugins = hub.folder / (scope == InstallScope::justMe ? "home/.vst3" : "VST3");
             for (const auto& entry : entries)
                 if (entry.isInstall())
-                    hub.placeBundle (entry.bundle, entry.version);
+                {
+                    const auto info = plugins.getChildFile (entry.bundle + "/Contents/Resources/moduleinfo.json");
+                    info.getParentDirectory().createDirectory();
+                    info.replaceWithText ("{ \"Version\": \"" + entry.version + "\" }");
+                }
                 else
-                    (hub.folder / "VST3").getChildFile (entry.bundle).deleteRecursively();
+                    plugins.getChildFile (entry.bundle).deleteRecursively();
             appliedJobs.push_back (entries);
             return juce::String();
         };
@@ -194,4 +203,32 @@ TEST_F (InstallFlowTest, RunningMusicSoftwareIsNamedBeforeTheJobStarts)
     EXPECT_TRUE (flow->isWorking()) << "carrying on starts the job";
     finishJob();
     EXPECT_TRUE (isPresent ("a"));
+}
+
+TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustToTheUser)
+{
+    everyoneRefused = true;
+    std::vector<InstallScope> chosen;
+    flow->onChooseScope = [&] (InstallScope scope) {
+        chosen.push_back (scope);
+        hub.model.setInstallScope (scope);
+    };
+
+    flow->install (0);
+    finishJob();
+    EXPECT_EQ (status(), "The system didn't get permission to install. Nothing was changed");
+    EXPECT_TRUE (hub.model.getStatusLine().isError);
+    const auto notice = hub.model.getNotice();
+    EXPECT_EQ (notice.message, status());
+    ASSERT_EQ (notice.actions.size(), 1u);
+    EXPECT_EQ (notice.actions[0].text, "Install just for me");
+    EXPECT_FALSE (isPresent ("a"));
+
+    notice.actions[0].run();
+    EXPECT_EQ (chosen, std::vector<InstallScope> { InstallScope::justMe });
+    finishJob();
+    EXPECT_TRUE (isPresent ("a"));
+    EXPECT_EQ (hub.model.getInstalled().at ("a").scope, InstallScope::justMe);
+    EXPECT_TRUE ((hub.folder / "home/.vst3").isDirectory());
+    EXPECT_FALSE (hub.model.getNotice().isVisible()) << "the offer is gone once taken";
 }
