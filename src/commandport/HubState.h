@@ -20,6 +20,9 @@ struct HubState
         bool isJustForMe = false;       // the copy hosts load lies in the user's own places
     };
 
+    // The open product page's installed line; empty when no page is open.
+    juce::String pageInstalledLine;
+
     // For whom installs are made, and where plugins then go.
     bool installsJustForMe = false;
     juce::String pluginFolder;

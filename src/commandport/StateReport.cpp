@@ -88,6 +88,7 @@ juce::String format (const HubState& state, const juce::StringArray& dialogTitle
     lines.add ("shop: " + shopLine (state));
     lines.add ("catalog: " + catalogLine (state));
     lines.add ("installed: " + installedLine (state));
+    lines.add ("page says: " + (state.pageInstalledLine.isNotEmpty() ? state.pageInstalledLine : juce::String ("(no page open)")));
     lines.add ("install for: " + juce::String (state.installsJustForMe ? "just me" : "everyone on this computer")
                + " (plugins go to " + state.pluginFolder + ")");
     lines.add ("window: " + juce::String (width) + " x " + juce::String (height));

@@ -1,6 +1,7 @@
 #include "hub/CommandPortLink.h"
 
 #include "hub/HubComponent.h"
+#include "local/ProductLabels.h"
 
 juce::Component& CommandPortLink::getHubComponent()
 {
@@ -38,6 +39,8 @@ HubState CommandPortLink::getHubState()
     }
 
     state.installsJustForMe = model.getInstallScope() == InstallScope::justMe;
+    if (const auto* page = model.getProduct (model.getNavigation().getOpenProduct()))
+        state.pageInstalledLine = pageInstalledLine (*page, model.installedOf (*page));
     state.pluginFolder = hub.getPluginFolder();
     state.isJobWorking = model.getJob().isWorking;
     state.statusText = model.getStatusLine().text;

@@ -2,8 +2,10 @@
 
 #include "install/ElevationResult.h"
 #include "install/JobTexts.h"
-#include "views/look/Palette.h"
 #include "local/BulkSelection.h"
+#include "views/look/Palette.h"
+
+#include <algorithm>
 
 InstallFlow::InstallFlow (HubModel& modelToChange, CatalogFlow& catalog, Notices& noticesToClear, InstallWorker::Steps steps,
                           Questions questionsToAsk, std::function<juce::String()> findOpenSoftware)
@@ -156,6 +158,10 @@ void InstallFlow::startJob (const Job& job)
     InstallWorker::Task task;
     task.install = job.install;
     task.scope = scopeFor (job);
+    // REMOVE takes every copy the Hub finds.
+    task.alsoForEveryone = ! job.install && std::any_of (job.products.begin(), job.products.end(), [this] (int index) {
+        return model.installedOf (*model.getProduct (index)).hidesAnother;
+    });
     lastJob = job;
     lastScope = task.scope;
     for (auto index : job.products)

@@ -189,6 +189,9 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     {
         askingPermission = true;
         error = steps.apply (entries, task.scope);
+        // The user's own copy goes first (no password), then the one it hid.
+        if (error.isEmpty() && task.alsoForEveryone && task.scope != InstallScope::everyone)
+            error = steps.apply (entries, InstallScope::everyone);
     }
 
     steps.cleanUp();

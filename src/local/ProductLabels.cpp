@@ -142,6 +142,18 @@ juce::String installedLine (const Catalog::Product& product, const InstalledProd
     return "Installed " + version;
 }
 
+juce::String pageInstalledLine (const Catalog::Product& product, const InstalledProduct& installed)
+{
+    if (! installed.present || ! installed.hidesAnother || installed.version == installed.hiddenVersion)
+        return installedLine (product, installed);
+
+    const auto shown = installed.version.isNotEmpty() ? installed.version : juce::String ("an unknown version");
+    const auto hidden = installed.hiddenVersion.isNotEmpty() ? installed.hiddenVersion : juce::String ("a copy");
+    const auto loaded = product.isApp() ? "Your own " + shown + " opens"
+                                        : "Hosts load " + shown + " from ~/.vst3";
+    return loaded + "; " + hidden + " for everyone on this computer is hidden by it";
+}
+
 SoonExplanation soonExplanation (const Catalog::Product& product, const ProductStatus& status, bool isTestShop, bool isSignedIn)
 {
     SoonExplanation explanation;

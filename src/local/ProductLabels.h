@@ -51,6 +51,12 @@ struct ButtonState
     under its old name", or "Installed " + version (+ ", " + catalog version + " is out"). */
 [[nodiscard]] juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed);
 
+/** The product page's line: the installed line, or, when a copy of the user's own hides
+    one for everyone of another version, which one hosts load and which is hidden ("Hosts
+    load 1.0.0 from ~/.vst3; 2.0.0 for everyone on this computer is hidden by it"; for an
+    application, which one opens). */
+[[nodiscard]] juce::String pageInstalledLine (const Catalog::Product& product, const InstalledProduct& installed);
+
 /** The notice a SOON or testers-only button raises. */
 struct SoonExplanation
 {

@@ -22,7 +22,7 @@ HubState freshHub()
 }
 }
 
-TEST (StateReport, FreshHubReadsAsFifteenLines)
+TEST (StateReport, FreshHubReadsAsSixteenLines)
 {
     EXPECT_EQ (str (StateReport::format (freshHub(), {}, 1240, 880)),
                "view: the store (every product)\n"
@@ -38,6 +38,7 @@ TEST (StateReport, FreshHubReadsAsFifteenLines)
                "shop: http://127.0.0.1:8080/shop-sim (test shop)\n"
                "catalog: http://127.0.0.1:8080/hub/catalog.json (signed)\n"
                "installed: 0 of 3\n"
+               "page says: (no page open)\n"
                "install for: everyone on this computer (plugins go to /usr/local/lib/vst3)\n"
                "window: 1240 x 880");
 }
@@ -69,11 +70,12 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     state.catalogError = "The catalog is damaged";
     state.products[0] = { "marlow", "Marlow Keys", true, "1.2.0", true };
     state.installsJustForMe = true;
+    state.pageInstalledLine = "Installed 1.2.0";
     state.pluginFolder = "/home/ann/.vst3";
     state.products[2] = { "studio", "Elvarin Studio", true, "2.0" };
 
     const auto lines = juce::StringArray::fromLines (StateReport::format (state, { "Remove Marlow Keys?", "Music software is running" }, 820, 560));
-    ASSERT_EQ (lines.size(), 15);
+    ASSERT_EQ (lines.size(), 16);
     EXPECT_EQ (str (lines[0]), "view: the page of marlow");
     EXPECT_EQ (str (lines[1]), "account: ann@example.com (a test account)");
     EXPECT_EQ (str (lines[2]), "studio here: Elvarin Pro Studio AI");
@@ -87,8 +89,9 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     EXPECT_EQ (str (lines[10]), "shop: http://127.0.0.1:8080/shop-sim (not reached: The shop didn't answer)");
     EXPECT_EQ (str (lines[11]), "catalog: http://127.0.0.1:8080/hub/catalog.json (developer's) ERROR: The catalog is damaged");
     EXPECT_EQ (str (lines[12]), "installed: 2 of 3: marlow 1.2.0 (just me), studio 2.0");
-    EXPECT_EQ (str (lines[13]), "install for: just me (plugins go to /home/ann/.vst3)");
-    EXPECT_EQ (str (lines[14]), "window: 820 x 560");
+    EXPECT_EQ (str (lines[13]), "page says: Installed 1.2.0");
+    EXPECT_EQ (str (lines[14]), "install for: just me (plugins go to /home/ann/.vst3)");
+    EXPECT_EQ (str (lines[15]), "window: 820 x 560");
 
     state.isLightboxOpen = true;
     state.areCreditsKnown = false;

@@ -2,6 +2,7 @@
 // folder's "home" in test mode), chosen on the profile page and kept across a restart.
 
 #include "e2e/HubSession.h"
+#include "support/MakerServerProcess.h"
 #include "support/StudioHost.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,37 @@ TEST (EndToEndJustMe, PluginsBoughtOrFreeAndTheStudioGoToTheUsersOwnPlacesAndThe
     EXPECT_EQ (session.stateLine ("install for"), "just me (plugins go to " + home.getChildFile (".vst3").getFullPathName() + ")");
     EXPECT_TRUE (session.stateLine ("installed").contains ("corvale-one 1.4.2 (just me)")) << session.state();
     EXPECT_TRUE (session.stateLine ("installed").contains ("studio")) << session.state();
+}
+
+TEST (EndToEndJustMe, ACopyOfTheUsersOwnHidesTheOneForEveryoneAndRemoveTakesBoth)
+{
+    // Corvale One 1.5.0 for everyone, and the older 1.4.2 in the user's own ~/.vst3, which
+    // hosts find first: both real plugins, unpacked from the maker's packages.
+    const auto site = MakerServerProcess::demoSiteFolder();
+    HubSession::Options options;
+    options.prepareTestFolder = [&] (const juce::File& test) {
+        juce::ZipFile (site.getChildFile ("releases/corvale-one-1.5.0.zip")).uncompressTo (test.getChildFile ("VST3"));
+        test.getChildFile ("installed.json").replaceWithText ("{ \"corvale-one\": { \"version\": \"1.5.0\", \"bundle\": \"Corvale One.vst3\" } }\n");
+        juce::ZipFile (site.getChildFile ("hub/packages/corvale-one-1.4.2.zip")).uncompressTo (test.getChildFile ("home/.vst3"));
+    };
+    HubSession session (options);
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto test = session.testFolder();
+
+    EXPECT_EQ (session.stateLine ("installed"), "1 of 24: corvale-one 1.4.2 (just me)") << "the copy hosts load";
+    ASSERT_TRUE (session.command ("open Corvale One").startsWith ("opened")) << session.report();
+    EXPECT_EQ (session.stateLine ("page says"), "Hosts load 1.4.2 from ~/.vst3; 1.5.0 for everyone on this computer is hidden by it");
+    const auto scan = HostScan::of ({ test.getChildFile ("home/.vst3"), test.getChildFile ("VST3") });
+    ASSERT_EQ (scan.versions.count ("Corvale One"), 1u) << scan.output;
+    EXPECT_EQ (scan.versions.at ("Corvale One"), "1.4.2") << "the host loads the copy the Hub reports";
+
+    ASSERT_TRUE (session.command ("click REMOVE @ page").startsWith ("clicked")) << session.command ("list");
+    ASSERT_NE (session.waitForDialog(), "none") << session.report();
+    ASSERT_TRUE (session.command ("click Remove @ dialog").startsWith ("clicked")) << session.report();
+    const auto reply = session.command ("wait status Removed 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_FALSE (test.getChildFile ("home/.vst3/Corvale One.vst3").exists());
+    EXPECT_FALSE (test.getChildFile ("VST3/Corvale One.vst3").exists()) << "every copy the Hub found";
+    EXPECT_EQ (session.stateLine ("installed"), "0 of 24");
+    EXPECT_FALSE (juce::JSON::parse (test.getChildFile ("installed.json")).hasProperty ("corvale-one"));
 }

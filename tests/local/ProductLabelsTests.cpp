@@ -292,6 +292,20 @@ INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
     LineCase { "version unknown, update", { true, false, "" }, "1.0.0", "Installed (version unknown), 1.0.0 is out" },
     LineCase { "version unknown, catalog 0", { true, false, "" }, "0.0.0", "Installed (version unknown)" }));
 // clang-format on
+
+TEST (PageInstalledLine, NamesTheCopyHostsLoadAndTheOneItHides)
+{
+    const auto plugin = LocalTestProducts::plugin ("aurora", "Aurora.vst3", "2.0.0");
+    const InstalledProduct both { true, false, "1.0.0", InstallScope::justMe, true, "2.0.0" };
+    EXPECT_EQ (pageInstalledLine (plugin, both), "Hosts load 1.0.0 from ~/.vst3; 2.0.0 for everyone on this computer is hidden by it");
+
+    auto same = both;
+    same.hiddenVersion = "1.0.0";
+    EXPECT_EQ (pageInstalledLine (plugin, same), "Installed 1.0.0, 2.0.0 is out") << "the same version hides nothing worth saying";
+    const InstalledProduct alone { true, false, "1.0.0", InstallScope::justMe, false, "" };
+    EXPECT_EQ (pageInstalledLine (plugin, alone), "Installed 1.0.0, 2.0.0 is out");
+}
+// clang-format on
 }  // namespace
 
 TEST (SoonExplanation, SaysWhyAProductCantBeHadYetAndWhoMaySignIn)

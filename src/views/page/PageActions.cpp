@@ -27,7 +27,7 @@ void PageActions::setState (const Catalog::Product& product, const InstalledProd
 {
     hasProduct = true;
     pills = PageText::statusPills (product, status);
-    installedText = installedLine (product, installed);
+    installedText = pageInstalledLine (product, installed);
     isPresent = installed.present;
     busy = isBusy;
     progress = newProgress;
