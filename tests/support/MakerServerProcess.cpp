@@ -145,7 +145,9 @@ std::optional<juce::var> MakerServerProcess::controlReply (const juce::String& r
     auto* headers = curl_slist_append (nullptr, "Content-Type: application/json");
     curl_easy_setopt (curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt (curl, CURLOPT_POSTFIELDS, json.toRawUTF8());
-    curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, 30000L);
+    // Publishing the Studio zips its program three times, which in an instrumented build
+    // (a program of over 100 MB) on a busy machine takes well over half a minute.
+    curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, 180000L);
     juce::MemoryOutputStream reply;
     curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt (curl, CURLOPT_WRITEDATA, &reply);
