@@ -117,7 +117,7 @@ void InstallFlow::offerJustForMe (const juce::String& error)
 {
     // Without the administrator's permission the same job can still go to the user's own
     // places, which need none.
-    const bool everyoneFailed = lastJob.install && lastScope == InstallScope::everyone
+    const bool everyoneFailed = lastJob.install && lastScopes.count (InstallScope::everyone) > 0
                              && (error == ElevationResult::declinedText || error == ElevationResult::couldNotStartText);
     if (! everyoneFailed)
         return;
@@ -135,37 +135,23 @@ void InstallFlow::offerJustForMe (const juce::String& error)
     model.setStatus (error, true);  // the flash wrote it as news; it is still the job's error
 }
 
-InstallScope InstallFlow::scopeFor (const Job& job) const
-{
-    // The copy hosts load is the one a removal or an update changes; a fresh install goes
-    // where the user chose.
-    std::optional<InstallScope> installedScope;
-    bool allInstalled = ! job.products.empty();
-    for (auto index : job.products)
-    {
-        const auto installed = model.installedOf (*model.getProduct (index));
-        allInstalled = allInstalled && installed.present;
-        if (installed.present && ! installedScope.has_value())
-            installedScope = installed.scope;
-    }
-    if (installedScope.has_value() && (allInstalled || ! job.install))
-        return *installedScope;
-    return model.getInstallScope();
-}
-
 void InstallFlow::startJob (const Job& job)
 {
     InstallWorker::Task task;
     task.install = job.install;
-    task.scope = scopeFor (job);
-    // REMOVE takes every copy the Hub finds.
-    task.alsoForEveryone = ! job.install && std::any_of (job.products.begin(), job.products.end(), [this] (int index) {
-        return model.installedOf (*model.getProduct (index)).hidesAnother;
-    });
-    lastJob = job;
-    lastScope = task.scope;
     for (auto index : job.products)
-        task.products.push_back ({ index, *model.getProduct (index) });
+    {
+        // An update or a removal changes the copy hosts load (REMOVE takes the one it hides
+        // too); a fresh install goes where the user chose.
+        const auto& product = *model.getProduct (index);
+        const auto installed = model.installedOf (product);
+        const auto scope = installed.present ? installed.scope : model.getInstallScope();
+        task.products.push_back ({ index, product, scope, ! job.install && installed.hidesAnother });
+    }
+    lastJob = job;
+    lastScopes.clear();
+    for (const auto& product : task.products)
+        lastScopes.insert (product.scope);
     task.catalogSource = model.getCatalog().source;
     task.studioEdition = model.getStudioEditionLabel();
 

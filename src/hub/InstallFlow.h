@@ -7,6 +7,7 @@
 #include "install/TransferRate.h"
 
 #include <functional>
+#include <set>
 
 /** Installing, updating and removing, on the message thread: which products a button means,
     the questions asked first, the warning while music software runs, handing the job to the
@@ -80,11 +81,10 @@ private:
 
     void confirmInstall (const Job& job, const juce::String& label);
     void startJob (const Job& job);
-    InstallScope scopeFor (const Job& job) const;
     void offerJustForMe (const juce::String& error);
 
-    Job lastJob;  // the job started last, and for whom
-    InstallScope lastScope = InstallScope::everyone;
+    Job lastJob;                        // the job started last
+    std::set<InstallScope> lastScopes;  // for whom its changes were made
     static constexpr int justForMeOfferMs = 30000;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallFlow)

@@ -163,8 +163,8 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     }
     else
     {
-        for (const auto& [catalogIndex, product] : task.products)
-            entries.push_back (entryFor (product, false));
+        for (const auto& job : task.products)
+            entries.push_back (entryFor (job.product, false));
     }
 
     // While the changes are made, every product of the job is in them.
@@ -187,11 +187,24 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
 
     if (error.isEmpty() && ! entries.empty())
     {
-        askingPermission = true;
-        error = steps.apply (entries, task.scope);
-        // The user's own copy goes first (no password), then the one it hid.
-        if (error.isEmpty() && task.alsoForEveryone && task.scope != InstallScope::everyone)
-            error = steps.apply (entries, InstallScope::everyone);
+        // The changes in the user's own places go first (no password), then those for
+        // everyone, with one request for permission.
+        std::vector<JobEntry> justMine, forEveryone;
+        for (size_t i = 0; i < entries.size() && i < task.products.size(); ++i)
+        {
+            const auto& product = task.products[i];
+            (product.scope == InstallScope::justMe ? justMine : forEveryone).push_back (entries[i]);
+            if (! task.install && product.alsoForEveryone && product.scope == InstallScope::justMe)
+                forEveryone.push_back (entries[i]);
+        }
+
+        if (! justMine.empty())
+            error = steps.apply (justMine, InstallScope::justMe);
+        if (error.isEmpty() && ! forEveryone.empty())
+        {
+            askingPermission = true;
+            error = steps.apply (forEveryone, InstallScope::everyone);
+        }
     }
 
     steps.cleanUp();
@@ -208,8 +221,8 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
                                       bool& wasStopped)
 {
     std::vector<SpaceChecks::Need> downloads;
-    for (const auto& [catalogIndex, product] : task.products)
-        downloads.push_back ({ product.name, product.localPackage().size, steps.downloadFolder });
+    for (const auto& job : task.products)
+        downloads.push_back ({ job.product.name, job.product.localPackage().size, steps.downloadFolder });
 
     // A disk too full for the downloads stops the job before the first byte.
     if (steps.checkSpace)
@@ -290,10 +303,12 @@ juce::String InstallWorker::checkSpaceForPlacing (const Task& task, const std::v
         return {};
 
     // The entries follow the task's products one for one.
-    const auto& places = task.scope == InstallScope::justMe ? steps.justForMe : steps.forEveryone;
     std::vector<SpaceChecks::Need> placing;
     for (size_t i = 0; i < entries.size() && i < task.products.size(); ++i)
+    {
+        const auto& places = task.products[i].scope == InstallScope::justMe ? steps.justForMe : steps.forEveryone;
         placing.push_back ({ task.products[i].product.name, SpaceChecks::contentSize (juce::File (entries[i].from)),
                              entries[i].isAppEntry() ? places.appsFolder : places.vst3Folder });
+    }
     return steps.checkSpace (placing);
 }

@@ -34,11 +34,11 @@ public:
         {
             int catalogIndex = -1;
             Catalog::Product product;
+            InstallScope scope = InstallScope::everyone;  // whose places its change is made in
+            bool alsoForEveryone = false;  // a removal that takes the hidden copy for everyone too
         };
 
         bool install = true;            // install (or update) the products, else remove them
-        InstallScope scope = InstallScope::everyone;  // whose places the changes are made in
-        bool alsoForEveryone = false;  // a removal that takes the hidden copy for everyone too
         std::vector<Product> products;  // in the order given
         juce::String catalogSource;     // resolves package addresses given relative to the catalog
         juce::String studioEdition;     // the owned Studio edition's label, for shop package addresses

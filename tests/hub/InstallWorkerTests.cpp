@@ -20,6 +20,7 @@ struct ScriptedSteps
     juce::String applyError;
     std::atomic<bool> applying { false }, holdApply { false };
     std::atomic<InstallScope> appliedScope { InstallScope::everyone };
+    std::vector<std::pair<InstallScope, juce::String>> applyCalls;  // under lock: each apply, with its products
     juce::WaitableEvent applyGate;
     std::vector<std::vector<SpaceChecks::Need>> spaceAsked;  // under lock
     int shortOfSpaceAt = 0;   // which space question fails, from 1; 0: none
@@ -60,6 +61,10 @@ struct ScriptedSteps
                 applyGate.wait (5000);
             const juce::ScopedLock scope (lock);
             applied = entries;
+            juce::StringArray ids;
+            for (const auto& entry : entries)
+                ids.add (entry.product);
+            applyCalls.push_back ({ where, ids.joinIntoString (",") });
             return applyError;
         };
         steps.checkSpace = [this] (const std::vector<SpaceChecks::Need>& needs) {
@@ -321,4 +326,31 @@ TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
         ASSERT_EQ (script.spaceAsked[1].size(), 1u);
         EXPECT_EQ (script.spaceAsked[1][0].folder, juce::File ("/plugins")) << "a bundle goes to the plugin folder";
     }
+}
+
+TEST (InstallWorker, TheUsersOwnChangesComeFirstThenThoseForEveryoneInOneStep)
+{
+    ScriptedSteps script;
+    InstallWorker worker (script.make());
+
+    auto job = task (true, { "a", "b", "c" });
+    job.products[1].scope = InstallScope::justMe;
+    ASSERT_TRUE (worker.start (job));
+    EXPECT_FALSE (waitForResult (worker).failed);
+    {
+        const juce::ScopedLock scope (script.lock);
+        const std::vector<std::pair<InstallScope, juce::String>> expected { { InstallScope::justMe, "b" }, { InstallScope::everyone, "a,c" } };
+        EXPECT_EQ (script.applyCalls, expected);
+        script.applyCalls.clear();
+    }
+
+    // A removal of a copy of the user's own that hides one for everyone takes both.
+    auto removal = task (false, { "a" });
+    removal.products[0].scope = InstallScope::justMe;
+    removal.products[0].alsoForEveryone = true;
+    ASSERT_TRUE (worker.start (removal));
+    EXPECT_FALSE (waitForResult (worker).failed);
+    const juce::ScopedLock scope (script.lock);
+    const std::vector<std::pair<InstallScope, juce::String>> expected { { InstallScope::justMe, "a" }, { InstallScope::everyone, "a" } };
+    EXPECT_EQ (script.applyCalls, expected);
 }
