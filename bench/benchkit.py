@@ -3,6 +3,19 @@ install driver, whose one line of JSON is each run's result."""
 import json, os, subprocess, sys, time
 
 
+def programs(build):
+    """The install driver, the maker server and the development signing key of a build
+    folder; exits saying what to build when one is missing."""
+    build = os.path.abspath(build)
+    driver = os.path.join(build, "bin", "vorn-install-driver")
+    server_program = os.path.join(build, "bin", "vorn-maker-server")
+    key = os.path.join(build, "dev-key", "catalog-signing-key.pem")
+    for needed in (driver, server_program, key):
+        if not os.path.exists(needed):
+            sys.exit("missing %s: build vorn-install-driver and vorn-maker-server with -DVORN_HUB_DEV_KEY=ON first" % needed)
+    return driver, server_program, key
+
+
 def start_server(server_program, key, site, log):
     """Starts the maker server on the site; returns the process and its base address."""
     server = subprocess.Popen([server_program, "--root", site, "--key", key],

@@ -35,13 +35,7 @@ parser.add_argument("--megabytes", type=int, default=16)
 parser.add_argument("--rate", type=int, default=4_000_000)
 options = parser.parse_args()
 
-build = os.path.abspath(options.build)
-driver = os.path.join(build, "bin", "vorn-install-driver")
-server_program = os.path.join(build, "bin", "vorn-maker-server")
-key = os.path.join(build, "dev-key", "catalog-signing-key.pem")
-for needed in (driver, server_program, key):
-    if not os.path.exists(needed):
-        sys.exit("missing %s: build vorn-install-driver and vorn-maker-server with -DVORN_HUB_DEV_KEY=ON first" % needed)
+driver, server_program, key = benchkit.programs(options.build)
 
 work = tempfile.mkdtemp(prefix="vorn-job-bench-")
 server = None
