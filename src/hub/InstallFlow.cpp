@@ -106,10 +106,13 @@ void InstallFlow::confirmThenStart (Job job)
                     "Plugins " + host + " has loaded can't be replaced while it runs. "
                                         "Close it first, or carry on for plugins it isn't using.",
                     { "Carry on", "Cancel" },
-                    [this, job] {
+                    [this, job, forced = scopeForNextJob] {
                         // Another job may have begun while the question was open.
-                        if (! isWorking())
-                            startJob (job);
+                        if (isWorking())
+                            return;
+                        scopeForNextJob = forced;
+                        startJob (job);
+                        scopeForNextJob.reset();
                     });
 }
 
@@ -129,7 +132,10 @@ void InstallFlow::offerJustForMe (const juce::String& error)
                           if (onChooseScope)
                               onChooseScope (InstallScope::justMe);
                           notices.clearFlash();
+                          // Updates too: a copy of the user's own then hides the old one.
+                          scopeForNextJob = InstallScope::justMe;
                           confirmThenStart (job);
+                          scopeForNextJob.reset();
                       } } },
                    justForMeOfferMs);
     model.setStatus (error, true);  // the flash wrote it as news; it is still the job's error
@@ -145,7 +151,7 @@ void InstallFlow::startJob (const Job& job)
         // too); a fresh install goes where the user chose.
         const auto& product = *model.getProduct (index);
         const auto installed = model.installedOf (product);
-        const auto scope = installed.present ? installed.scope : model.getInstallScope();
+        const auto scope = scopeForNextJob.value_or (installed.present ? installed.scope : model.getInstallScope());
         task.products.push_back ({ index, product, scope, ! job.install && installed.hidesAnother });
     }
     lastJob = job;

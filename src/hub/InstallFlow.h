@@ -7,6 +7,7 @@
 #include "install/TransferRate.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 
 /** Installing, updating and removing, on the message thread: which products a button means,
@@ -85,6 +86,7 @@ private:
 
     Job lastJob;                        // the job started last
     std::set<InstallScope> lastScopes;  // for whom its changes were made
+    std::optional<InstallScope> scopeForNextJob;  // set while "Install just for me" starts one
     static constexpr int justForMeOfferMs = 30000;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstallFlow)

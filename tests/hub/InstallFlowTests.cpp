@@ -231,4 +231,18 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     EXPECT_EQ (hub.model.getInstalled().at ("a").scope, InstallScope::justMe);
     EXPECT_TRUE ((hub.folder / "home/.vst3").isDirectory());
     EXPECT_FALSE (hub.model.getNotice().isVisible()) << "the offer is gone once taken";
+
+    // An update of a copy for everyone that can't get permission goes just for me too.
+    hub.model.setInstallScope (InstallScope::everyone);
+    hub.placeBundle ("Bravo.vst3", "0.9.0");
+    hub.catalogFlow.rescan();
+    ASSERT_TRUE (isPresent ("b"));
+    flow->install (1);
+    finishJob();
+    const auto offer = hub.model.getNotice();  // a copy: the click replaces the notice
+    ASSERT_EQ (offer.actions.size(), 1u) << status();
+    offer.actions[0].run();
+    finishJob();
+    EXPECT_EQ (hub.model.getInstalled().at ("b").scope, InstallScope::justMe);
+    EXPECT_TRUE (hub.model.getInstalled().at ("b").hidesAnother);
 }
