@@ -17,16 +17,16 @@ ContentRange parseContentRange (const juce::String& header)
     if (! text.startsWithIgnoreCase ("bytes "))
         return {};
 
-    const auto spec = text.substring (6).trim();
-    const auto dash = spec.indexOfChar ('-');
-    const auto slash = spec.indexOfChar ('/');
+    const auto rangeText = text.substring (6).trim();
+    const auto dash = rangeText.indexOfChar ('-');
+    const auto slash = rangeText.indexOfChar ('/');
     if (dash <= 0 || slash <= dash)
         return {};
 
     ContentRange range;
-    range.first = countFrom (spec.substring (0, dash));
-    range.last = countFrom (spec.substring (dash + 1, slash));
-    const auto total = spec.substring (slash + 1);
+    range.first = countFrom (rangeText.substring (0, dash));
+    range.last = countFrom (rangeText.substring (dash + 1, slash));
+    const auto total = rangeText.substring (slash + 1);
     range.total = total == "*" ? -1 : countFrom (total);
     if ((total != "*" && range.total < 0) || ! range.isValid())
         return {};
