@@ -41,6 +41,20 @@ struct Picture
     int height = 0;
 };
 
+/** A version of a product before its current one, which the user may go back to. */
+struct EarlierVersion
+{
+    juce::String version;
+    juce::String date;  // as the catalog gives it ("2026-10-02")
+    juce::StringArray whatsNew;
+    Package windowsPackage;
+    Package macPackage;
+    Package linuxPackage;
+
+    /** The package this computer installs; its url is empty when there is none. */
+    const Package& localPackage() const noexcept { return linuxPackage; }
+};
+
 struct Product
 {
     juce::String id;
@@ -66,6 +80,7 @@ struct Product
     Package linuxPackage;
     juce::StringArray features;
     juce::StringArray whatsNew;
+    std::vector<EarlierVersion> earlier;  // newest first, as the catalog lists them
     std::vector<std::pair<juce::String, juce::String>> facts;
     std::vector<Picture> pictures;
     juce::String card;

@@ -33,7 +33,9 @@ namespace
         const Key bundle { "bundle" };
         const Key caption { "caption" };
         const Key card { "card" };
+        const Key date { "date" };
         const Key description { "description" };
+        const Key earlier { "earlier" };
         const Key developer { "developer" };
         const Key editions { "editions" };
         const Key exe { "exe" };
@@ -135,6 +137,38 @@ namespace
         return package;
     }
 
+    /** A "what's new" that is a list of lines, or one text. */
+    juce::StringArray linesOf (const juce::var& object, const Key& key)
+    {
+        const auto& value = property (object, key);
+        if (value.isArray())
+            return texts (object, key);
+        return isScalar (value) ? juce::StringArray (value.toString()) : juce::StringArray();
+    }
+
+    /** The product's earlier versions; one without a version is left out. */
+    std::vector<EarlierVersion> earlierFrom (const juce::var& object)
+    {
+        const auto& keys = keysOnce();
+        std::vector<EarlierVersion> versions;
+        if (auto* list = property (object, keys.earlier).getArray())
+            for (auto& element : *list)
+            {
+                EarlierVersion earlier;
+                earlier.version = text (element, keys.version);
+                if (earlier.version.isEmpty())
+                    continue;
+                earlier.date = text (element, keys.date);
+                earlier.whatsNew = linesOf (element, keys.whatsNew);
+                const auto& packages = property (element, keys.packages);
+                earlier.windowsPackage = packageFrom (property (packages, keys.windows));
+                earlier.macPackage = packageFrom (property (packages, keys.mac));
+                earlier.linuxPackage = packageFrom (property (packages, keys.linux));
+                versions.push_back (std::move (earlier));
+            }
+        return versions;
+    }
+
     Product productFrom (const juce::var& object)
     {
         const auto& keys = keysOnce();
@@ -171,6 +205,7 @@ namespace
 
         product.features = texts (object, keys.features);
         product.whatsNew = texts (object, keys.whatsNew);
+        product.earlier = earlierFrom (object);
 
         if (auto* facts = property (object, keys.facts).getArray())
             for (auto& fact : *facts)

@@ -119,6 +119,37 @@ TEST (CatalogParser, DropsProductsWithoutIdOrPlace)
     EXPECT_EQ (contents.products[2].bundle, "Twice.vst3");  // duplicates stay, in file order
 }
 
+TEST (CatalogParser, ReadsEarlierVersionsNewestFirstAndWhatIsMissingAsNothing)
+{
+    const auto product = onlyProduct (R"({"id": "penthal-hall", "bundle": "Penthal Hall.vst3", "version": "2.4.1",
+        "earlier": [
+            {"version": "2.4.0", "date": "2026-10-02", "whatsNew": ["Quieter tails", "Fixes"],
+             "packages": {"linux": {"url": "packages/penthal-hall-2.4.0.zip", "sha256": "AB12", "size": 1000},
+                          "windows": {"url": "w.zip"}}},
+            {"version": "2.3.0", "whatsNew": "One line"},
+            {"date": "2026-01-01"},
+            {"version": 2.2, "whatsNew": {"not": "lines"}, "packages": "nothing"},
+            "not an object"]})");
+
+    ASSERT_EQ (product.earlier.size(), 3u) << "a version without a number is left out";
+    const auto& newest = product.earlier[0];
+    EXPECT_EQ (newest.version, "2.4.0");
+    EXPECT_EQ (newest.date, "2026-10-02");
+    EXPECT_EQ (newest.whatsNew, juce::StringArray ({ "Quieter tails", "Fixes" }));
+    EXPECT_EQ (newest.localPackage().url, "packages/penthal-hall-2.4.0.zip");
+    EXPECT_EQ (newest.localPackage().sha256, "ab12");
+    EXPECT_EQ (newest.localPackage().size, 1000);
+    EXPECT_EQ (newest.windowsPackage.url, "w.zip");
+
+    EXPECT_EQ (product.earlier[1].whatsNew, juce::StringArray ({ "One line" }));
+    EXPECT_EQ (product.earlier[1].localPackage().url, "") << "no package for this computer";
+    EXPECT_EQ (product.earlier[2].version, "2.2");
+    EXPECT_TRUE (product.earlier[2].whatsNew.isEmpty());
+
+    EXPECT_TRUE (onlyProduct (R"({"id": "a", "bundle": "A.vst3"})").earlier.empty());
+    EXPECT_TRUE (onlyProduct (R"({"id": "a", "bundle": "A.vst3", "earlier": {"version": "1"}})").earlier.empty());
+}
+
 TEST (CatalogParser, RefusesWhatIsNotACatalog)
 {
     for (auto text : { "", "not json", "[1, 2]", "{\"products\": {}}", "{\"items\": []}", "{\"products\": [" })
