@@ -1,0 +1,79 @@
+#include "catalog/CatalogFreshness.h"
+
+#include <ctime>
+
+namespace CatalogFreshness
+{
+namespace
+{
+    constexpr const char* fileName = "catalog-freshness.json";
+    constexpr juce::int64 largestFile = 256 * 1024;
+
+    /** "1 Dec 2026", the UTC day the time falls on. */
+    juce::String dayText (juce::Time when)
+    {
+        const auto seconds = (std::time_t) (when.toMilliseconds() / 1000);
+        std::tm utc {};
+        gmtime_r (&seconds, &utc);
+        const char* const months[] { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        return juce::String (utc.tm_mday) + " " + months[utc.tm_mon] + " " + juce::String (utc.tm_year + 1900);
+    }
+
+    juce::var load (const juce::File& dataFolder)
+    {
+        const auto file = dataFolder.getChildFile (fileName);
+        if (! file.existsAsFile() || file.getSize() > largestFile)
+            return {};
+        const auto json = juce::JSON::parse (file.loadFileAsString());
+        return json.isObject() ? json : juce::var();
+    }
+}
+
+Verdict judge (std::optional<juce::Time> issued, std::optional<juce::Time> expires,
+               std::optional<juce::Time> newest, juce::Time now)
+{
+    Verdict verdict;
+    // An undated catalog after a dated one counts as older: it could be any age.
+    if (newest.has_value() && (! issued.has_value() || *issued < *newest))
+    {
+        verdict.refused = true;
+        verdict.error = olderText;
+        return verdict;
+    }
+    if (expires.has_value() && now > *expires)
+        verdict.warning = "The catalog expired on " + dayText (*expires) + ": newer versions may be missing";
+    return verdict;
+}
+
+std::optional<juce::Time> timeFrom (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    // Only what looks like a date with a time: the framework reads anything else as 1970.
+    if (trimmed.length() < 10 || trimmed.length() > 40 || ! trimmed.containsOnly ("0123456789-:.TZ+"))
+        return std::nullopt;
+    const auto time = juce::Time::fromISO8601 (trimmed);
+    if (time.toMilliseconds() <= 0)
+        return std::nullopt;
+    return time;
+}
+
+std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const juce::String& address)
+{
+    return timeFrom (load (dataFolder).getProperty (juce::Identifier (address.isNotEmpty() ? address : "-"), {}).toString());
+}
+
+bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued)
+{
+    if (address.isEmpty())
+        return false;
+    if (const auto kept = newestAccepted (dataFolder, address); kept.has_value() && *kept >= issued)
+        return true;
+
+    auto json = load (dataFolder);
+    if (! json.isObject())
+        json = juce::var (new juce::DynamicObject());
+    json.getDynamicObject()->setProperty (juce::Identifier (address), issued.toISO8601 (true));
+    return dataFolder.createDirectory().wasOk()
+        && dataFolder.getChildFile (fileName).replaceWithText (juce::JSON::toString (json) + "\n");
+}
+}

@@ -1,0 +1,60 @@
+#include "catalog/CatalogFreshness.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Time at (const char* iso)
+{
+    return *CatalogFreshness::timeFrom (iso);
+}
+}
+
+TEST (CatalogFreshness, AnOlderOrUndatedCatalogAfterADatedOneIsRefusedAndAnExpiredOneWarns)
+{
+    using CatalogFreshness::judge;
+    const auto now = at ("2026-12-14T12:00:00Z");
+    const auto newest = std::optional<juce::Time> (at ("2026-12-01T00:00:00Z"));
+    const std::optional<juce::Time> none;
+
+    struct Case
+    {
+        const char* what;
+        CatalogFreshness::Verdict verdict;
+        bool refused;
+        juce::String warning;
+    };
+    const Case cases[] {
+        { "newer", judge (at ("2026-12-10T00:00:00Z"), at ("2027-01-10T00:00:00Z"), newest, now), false, "" },
+        { "the same", judge (*newest, none, newest, now), false, "" },
+        { "older", judge (at ("2026-11-30T23:59:59Z"), none, newest, now), true, "" },
+        { "undated after a dated one", judge (none, none, newest, now), true, "" },
+        { "undated, never a dated one", judge (none, none, none, now), false, "" },
+        { "the first dated one", judge (at ("2026-01-01T00:00:00Z"), none, none, now), false, "" },
+        { "expired", judge (at ("2026-12-10T00:00:00Z"), at ("2026-12-01T00:00:00Z"), newest, now), false,
+          "The catalog expired on 1 Dec 2026: newer versions may be missing" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.verdict.refused, c.refused) << c.what;
+        EXPECT_EQ (c.verdict.error, c.refused ? CatalogFreshness::olderText : juce::String()) << c.what;
+        EXPECT_EQ (c.verdict.warning, c.warning) << c.what;
+    }
+}
+
+TEST (CatalogFreshness, TimesAreReadStrictlyAndTheNewestIsKeptPerAddress)
+{
+    for (const auto* junk : { "", "yesterday", "2026", "1970-01-01T00:00:00Z", "2026-12-01T00:00:00Z; rm -rf /" })
+        EXPECT_FALSE (CatalogFreshness::timeFrom (junk).has_value()) << junk;
+    EXPECT_EQ (at ("2026-12-01T10:30:00Z").toMilliseconds(), juce::Time (2026, 11, 1, 10, 30, 0, 0, false).toMilliseconds());
+
+    TempFolder data;
+    const juce::String address = "https://www.vornaudio.example/hub/catalog.json";
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), address).has_value());
+    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-12-01T00:00:00Z")));
+    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-11-01T00:00:00Z"))) << "never moves back";
+    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address), std::optional<juce::Time> (at ("2026-12-01T00:00:00Z")));
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), "https://mirror.example/hub/catalog.json").has_value())
+        << "each address on its own";
+}
