@@ -1,7 +1,7 @@
 // Corvale One as a real plugin: a small polyphonic synthesiser. Six voices of a band-limited
 // saw and a sine an octave below, each with its own envelope, through a gentle low-pass filter.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "WindowlessProcessor.h"
 
 namespace
 {
@@ -74,10 +74,10 @@ private:
     juce::ADSR envelope;
 };
 
-class CorvaleOne final : public juce::AudioProcessor
+class CorvaleOne final : public WindowlessProcessor
 {
 public:
-    CorvaleOne() : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    CorvaleOne() : WindowlessProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
         for (int i = 0; i < 6; ++i)
             synth.addVoice (new CorvaleVoice());
@@ -115,17 +115,8 @@ public:
         return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
     }
 
-    const juce::String getName() const override { return JucePlugin_Name; }
     bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
     double getTailLengthSeconds() const override { return 0.3; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Init"; }
-    void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& data) override { juce::MemoryOutputStream (data, false).writeFloat (cutoff->get()); }
     void setStateInformation (const void* data, int size) override
     {

@@ -1,17 +1,17 @@
 // Vey Delay as a real plugin: a short stereo echo. Each channel keeps a second of its past
 // input; the echo's time, feedback and mix are parameters a host can automate.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "WindowlessProcessor.h"
 
 #include <vector>
 
 namespace
 {
-class VeyDelay final : public juce::AudioProcessor
+class VeyDelay final : public WindowlessProcessor
 {
 public:
     VeyDelay()
-        : AudioProcessor (BusesProperties()
+        : WindowlessProcessor (BusesProperties()
                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
@@ -62,17 +62,8 @@ public:
             && layouts.getMainInputChannelSet() == layouts.getMainOutputChannelSet();
     }
 
-    const juce::String getName() const override { return JucePlugin_Name; }
     bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
     double getTailLengthSeconds() const override { return 2.0; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Init"; }
-    void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& data) override
     {
