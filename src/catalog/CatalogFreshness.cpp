@@ -76,4 +76,24 @@ bool remember (const juce::File& dataFolder, const juce::String& address, juce::
     return dataFolder.createDirectory().wasOk()
         && dataFolder.getChildFile (fileName).replaceWithText (juce::JSON::toString (json) + "\n");
 }
+
+void check (Catalog::Contents& contents, const juce::File& dataFolder, juce::Time now)
+{
+    if (contents.error.isNotEmpty() || ! contents.verified)
+        return;
+
+    const auto verdict = judge (contents.issued, contents.expires, newestAccepted (dataFolder, contents.source), now);
+    if (verdict.refused)
+    {
+        Catalog::Contents refused;
+        refused.source = contents.source;
+        refused.error = verdict.error;
+        contents = std::move (refused);
+        return;
+    }
+
+    if (contents.issued.has_value())
+        (void) remember (dataFolder, contents.source, *contents.issued);
+    contents.warning = verdict.warning;
+}
 }

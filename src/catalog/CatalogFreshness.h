@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalog/CatalogModel.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -37,4 +39,9 @@ std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const ju
 
 /** Keeps `issued` as the newest accepted from `address` (never moving it back). */
 bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued);
+
+/** Applies the rule to a freshly loaded, signed catalog: a refused one becomes a failed load
+    (no products, the error), an expired one gets its warning, and a dated one that is taken
+    is remembered. An unsigned developer catalog or a failed load is left as it is. */
+void check (Catalog::Contents& contents, const juce::File& dataFolder, juce::Time now);
 }

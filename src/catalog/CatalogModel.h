@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct Contents
 {
     juce::String source;
     juce::String error;
+    juce::String warning;  // loaded, but the user should know (an expired catalog)
+    std::optional<juce::Time> issued, expires;  // when the maker signed it and until when it holds
     std::vector<Product> products;
     bool developer = false;
     bool verified = false;
@@ -107,6 +110,13 @@ struct Contents
     juce::String aiUrl;
     bool shopSimulated = false;
 };
+
+/** The product as it was at an earlier version: that version, its notes and its packages,
+    everything else as now. What a job installs when the user goes back. */
+Product atEarlierVersion (const Product& product, const EarlierVersion& earlier);
+
+/** The product's earlier version `version`, or nullptr when the catalog lists none. */
+const EarlierVersion* findEarlier (const Product& product, const juce::String& version);
 
 /** "Instrument", "Songwriting", "Effect" or "DAW". */
 juce::String kindName (Kind kind);

@@ -1,5 +1,7 @@
 #include "catalog/CatalogParser.h"
 
+#include "catalog/CatalogFreshness.h"
+
 #include "catalog/References.h"
 #include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
@@ -38,6 +40,7 @@ namespace
         const Key earlier { "earlier" };
         const Key developer { "developer" };
         const Key editions { "editions" };
+        const Key expires { "expires" };
         const Key exe { "exe" };
         const Key facts { "facts" };
         const Key family { "family" };
@@ -55,6 +58,7 @@ namespace
         const Key mark { "mark" };
         const Key name { "name" };
         const Key isNew { "new" };
+        const Key issued { "issued" };
         const Key packages { "packages" };
         const Key pictures { "pictures" };
         const Key price { "price" };
@@ -70,6 +74,7 @@ namespace
         const Key whatsNew { "whatsNew" };
         const Key width { "width" };
         const Key windows { "windows" };
+        const Key windowsPackage { "windowsPackage" };
     };
 
     const Keys& keysOnce()
@@ -162,6 +167,8 @@ namespace
                 earlier.whatsNew = linesOf (element, keys.whatsNew);
                 const auto& packages = property (element, keys.packages);
                 earlier.windowsPackage = packageFrom (property (packages, keys.windows));
+                if (earlier.windowsPackage.url.isEmpty())
+                    earlier.windowsPackage = packageFrom (property (element, keys.windowsPackage));
                 earlier.macPackage = packageFrom (property (packages, keys.mac));
                 earlier.linuxPackage = packageFrom (property (packages, keys.linux));
                 versions.push_back (std::move (earlier));
@@ -248,6 +255,9 @@ Contents parse (const juce::String& source, bool verified, const juce::MemoryBlo
     contents.shopUrl = text (property (root, keys.shop), keys.url);
     contents.shopSimulated = flag (property (root, keys.shop), keys.simulated);
     contents.aiUrl = text (property (root, keys.ai), keys.url);
+    // A time that can't be read counts as none: such a catalog is undated.
+    contents.issued = CatalogFreshness::timeFrom (text (root, keys.issued));
+    contents.expires = CatalogFreshness::timeFrom (text (root, keys.expires));
 
     contents.products.reserve ((size_t) products->size());
     for (auto& element : *products)

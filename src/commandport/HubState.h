@@ -18,6 +18,7 @@ struct HubState
         bool isInstalled = false;       // the last scan found it on this computer
         juce::String installedVersion;  // empty when not installed or unreadable
         bool isJustForMe = false;       // the copy hosts load lies in the user's own places
+        bool isKept = false;            // the user went back to this version and keeps it
     };
 
     // The open product page's installed line; empty when no page is open.

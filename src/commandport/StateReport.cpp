@@ -63,7 +63,8 @@ namespace
         juce::StringArray installed;
         for (const auto& product : state.products)
             if (product.isInstalled)
-                installed.add (product.id + " " + product.installedVersion + (product.isJustForMe ? " (just me)" : ""));
+                installed.add (product.id + " " + product.installedVersion + (product.isJustForMe ? " (just me)" : "")
+                               + (product.isKept ? " (kept)" : ""));
 
         auto line = juce::String (installed.size()) + " of " + juce::String ((int) state.products.size());
         if (! installed.isEmpty())

@@ -1,5 +1,6 @@
 #include "hub/CatalogFlow.h"
 
+#include "catalog/CatalogFreshness.h"
 #include "catalog/CatalogLoader.h"
 #include "platform/StartupTrace.h"
 
@@ -11,7 +12,8 @@ CatalogFlow::CatalogFlow (HubModel& modelToFill, const HubSettings& settings)
       defaultShop (settings.defaultShop),
       defaultAi (settings.defaultAi),
       places (settings.places),
-      userPlaces (settings.userPlaces)
+      userPlaces (settings.userPlaces),
+      dataFolder (settings.dataFolder)
 {
 }
 
@@ -23,9 +25,11 @@ void CatalogFlow::load()
     model.leaveProductPage();
 
     auto catalog = Catalog::load (source);
+    CatalogFreshness::check (catalog, dataFolder, juce::Time::getCurrentTime());
     const auto shop = Shop::Addresses::choose (shopOverride, catalog.shopUrl, defaultShop, aiOverride, catalog.aiUrl, defaultAi);
     const auto productCount = (int) catalog.products.size();
     const auto error = catalog.error;
+    const auto warning = catalog.warning;
     model.setCatalog (std::move (catalog), juce::Time::currentTimeMillis(), shop);
 
     StartupTrace::mark ("cards made");
@@ -34,6 +38,8 @@ void CatalogFlow::load()
 
     if (error.isNotEmpty())
         model.setStatus (error, true);
+    else if (warning.isNotEmpty())
+        model.setStatus (warning, false);
     else
         model.setStatus (juce::String (productCount) + " VORN AUDIO products", false);
 }

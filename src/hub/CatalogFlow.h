@@ -11,8 +11,9 @@ class CatalogFlow final
 public:
     CatalogFlow (HubModel& modelToFill, const HubSettings& settings);
 
-    /** Leaves a product page, loads the catalog again, scans and reports "N VORN AUDIO
-        products" or the load's error. Refused without a word while a job runs: the job
+    /** Leaves a product page, loads the catalog again (refusing a signed one older than one
+        already taken from its address), scans and reports "N VORN AUDIO products", the
+        load's error, or that the catalog expired. Refused without a word while a job runs: the job
         works from the catalog's products. */
     void load();
 
@@ -24,6 +25,7 @@ private:
     const juce::String source;
     const juce::String shopOverride, aiOverride, defaultShop, defaultAi;
     const InstallFolders places, userPlaces;  // for everyone, and just for this user
+    const juce::File dataFolder;               // where the newest catalog times accepted are kept
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogFlow)
 };

@@ -62,7 +62,8 @@ HubState CommandPortLink::getHubState()
         const auto installed = model.installedOf (product);
         state.products.push_back ({ product.id, product.name, installed.present,
                                     installed.present ? installed.version : juce::String(),
-                                    installed.present && installed.scope == InstallScope::justMe });
+                                    installed.present && installed.scope == InstallScope::justMe,
+                                    installed.keptAt.isNotEmpty() });
     }
     return state;
 }

@@ -63,6 +63,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
     wireViews();
     setWantsKeyboardFocus (true);
     model.setInstallScope (loadChosenScope (settings.dataFolder));
+    model.setKeptVersions (KeptVersions::load (settings.dataFolder));
     model.addListener (this);
 
     catalogFlow.load();
@@ -107,6 +108,7 @@ void HubComponent::wireViews()
     const auto openIndex = [this] { return model.getNavigation().getOpenProduct(); };
     productPage.onInstall = [this, openIndex] { installFlow.install (openIndex()); };
     productPage.onRemove = [this, openIndex] { installFlow.remove (openIndex()); };
+    productPage.onInstallVersion = [this, openIndex] (const juce::String& version) { installFlow.goBack (openIndex(), version); };
     productPage.onBuy = [this, openIndex] { buyProduct (openIndex()); };
     productPage.onBuyEdition = [this] (const juce::String& editionId) { purchaseFlow.buy (editionId); };
     productPage.onOpenApp = [this] { studioLauncher.openStudio(); };
@@ -129,6 +131,7 @@ void HubComponent::wireViews()
     notices.onUpdateHub = [this] { hubUpdateFlow.updateHub(); };
     notices.onCancelJob = [this] { installFlow.cancel(); };
     installFlow.onChooseScope = [this] (InstallScope scope) { chooseInstallFor (scope); };
+    installFlow.onKeptChanged = [this] { (void) KeptVersions::save (settings.dataFolder, model.getKeptVersions()); };
     // The new Hub is already starting.
     hubUpdateFlow.onQuit = [] { juce::JUCEApplicationBase::quit(); };
 

@@ -20,7 +20,27 @@ void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, c
 void HubModel::setInstalled (InstalledMap newInstalled)
 {
     installed = std::move (newInstalled);
+    markKept();
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+}
+
+void HubModel::setKeptVersions (KeptVersions::Map newKept)
+{
+    if (newKept == kept)
+        return;
+    kept = std::move (newKept);
+    markKept();
+    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+}
+
+void HubModel::markKept()
+{
+    for (auto& [id, entry] : installed)
+    {
+        const auto found = kept.find (id);
+        const bool isKept = found != kept.end() && entry.present && ! entry.underOldName && entry.version == found->second;
+        entry.keptAt = isKept ? found->second : juce::String();
+    }
 }
 
 void HubModel::setStorefront (Shop::Storefront newStorefront)
@@ -84,6 +104,7 @@ std::vector<BulkSelection::ProductFacts> HubModel::getProductFacts() const
         fact.kind = product.kind;
         fact.present = entry.present;
         fact.updateAvailable = updateAvailable (product, entry);
+        fact.kept = entry.keptAt.isNotEmpty();
         fact.installable = ::isInstallable (product, status);
         fact.free = product.free;
         fact.owned = status.owned;

@@ -5,6 +5,7 @@
 #include "local/BulkSelection.h"
 #include "local/InstallScope.h"
 #include "local/InstalledProduct.h"
+#include "local/KeptVersions.h"
 #include "local/ProductStatus.h"
 #include "local/StudioEditions.h"
 #include "shop/Credits.h"
@@ -118,7 +119,12 @@ public:
     /** Replaces the catalog, with when it was loaded (milliseconds since 1970) and the shop
         addresses chosen for it. What was installed belongs to the old one and is dropped. */
     void setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop);
+    /** What the last scan found; each entry's `keptAt` is filled from the kept versions. */
     void setInstalled (InstalledMap newInstalled);
+    /** The versions the user went back to and keeps (product id to version). A product
+        counts as kept only while that version is the one installed. */
+    void setKeptVersions (KeptVersions::Map newKept);
+    const KeptVersions::Map& getKeptVersions() const noexcept { return kept; }
 
     /** The shop's last storefront (an empty one when it couldn't be read): prices,
         ownership and whether this is the test shop. */
@@ -219,6 +225,8 @@ private:
     Shop::Addresses shopAddresses;
     int studioIndex = -1;
     InstalledMap installed;
+    KeptVersions::Map kept;
+    void markKept();
     Shop::Storefront storefront;
     Account account;
     Shop::Credits credits;

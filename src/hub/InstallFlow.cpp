@@ -34,6 +34,20 @@ void InstallFlow::remove (int catalogIndex)
                    { "Remove", "Cancel" }, [this, catalogIndex] { confirmThenStart ({ false, { catalogIndex } }); });
 }
 
+void InstallFlow::goBack (int catalogIndex, const juce::String& version)
+{
+    const auto* product = model.getProduct (catalogIndex);
+    if (product == nullptr || isWorking())
+        return;
+    const auto* earlier = Catalog::findEarlier (*product, version);
+    if (earlier == nullptr || earlier->localPackage().url.isEmpty() || ! model.isInstallable (*product))
+        return;
+
+    questions.ask ("Go back to " + product->name + " " + version + "?",
+                   "Projects saved with a newer version may not open the same way.", { "Go back", "Cancel" },
+                   [this, catalogIndex, version] { confirmThenStart ({ true, { catalogIndex }, version }); });
+}
+
 void InstallFlow::installAll()
 {
     if (isWorking())
@@ -149,7 +163,9 @@ void InstallFlow::startJob (const Job& job)
     {
         // An update or a removal changes the copy hosts load (REMOVE takes the one it hides
         // too); a fresh install goes where the user chose.
-        const auto& product = *model.getProduct (index);
+        auto product = *model.getProduct (index);
+        if (const auto* earlier = Catalog::findEarlier (product, job.earlierVersion); earlier != nullptr)
+            product = Catalog::atEarlierVersion (product, *earlier);
         const auto installed = model.installedOf (product);
         const auto scope = scopeForNextJob.value_or (installed.present ? installed.scope : model.getInstallScope());
         task.products.push_back ({ index, product, scope, ! job.install && installed.hidesAnother });
@@ -170,6 +186,26 @@ void InstallFlow::startJob (const Job& job)
     model.setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
 }
 
+void InstallFlow::updateKeeping()
+{
+    // Going back keeps the product at that version; any other install or a removal ends it.
+    auto kept = model.getKeptVersions();
+    for (auto index : lastJob.products)
+        if (const auto* product = model.getProduct (index))
+        {
+            if (lastJob.install && lastJob.earlierVersion.isNotEmpty())
+                kept[product->id] = lastJob.earlierVersion;
+            else
+                kept.erase (product->id);
+        }
+
+    if (kept == model.getKeptVersions())
+        return;
+    model.setKeptVersions (std::move (kept));
+    if (onKeptChanged)
+        onKeptChanged();
+}
+
 void InstallFlow::cancel()
 {
     worker.cancel();
@@ -184,7 +220,13 @@ void InstallFlow::poll()
         notices.clearFlash();
         notices.update();
         catalogFlow.rescan();
-        model.setStatus (result->text, result->failed);
+        if (result->changed)
+            updateKeeping();
+        const bool wentBack = result->changed && lastJob.earlierVersion.isNotEmpty() && ! lastJob.products.empty();
+        model.setStatus (wentBack ? "Went back to " + model.getProduct (lastJob.products.front())->name + " "
+                                        + lastJob.earlierVersion + "; it stays there until you update it"
+                                  : result->text,
+                         result->failed);
         offerJustForMe (result->text);
         return;
     }

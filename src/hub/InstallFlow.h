@@ -23,6 +23,7 @@ public:
     {
         bool install = true;
         std::vector<int> products;
+        juce::String earlierVersion;  // going back: the one product's earlier version to install
     };
 
     /** How the flow talks to the user: a question before a change and a warning before
@@ -43,6 +44,9 @@ public:
     void install (int catalogIndex);
     /** REMOVE: asks first; nothing happens while a job runs. */
     void remove (int catalogIndex);
+    /** An earlier version's install button: asks first, then replaces the installed version
+        with that one through the same job as an update, and keeps the product at it. */
+    void goBack (int catalogIndex, const juce::String& version);
     void installAll();
     void installAllFree();
     void updateAll();
@@ -58,6 +62,10 @@ public:
     /** Switches for whom installs are made (and keeps the choice): the notice bar's
         "Install just for me" after an install for everyone couldn't get permission. */
     std::function<void (InstallScope scope)> onChooseScope;
+
+    /** The kept versions changed (a product went back, or was updated or removed): the
+        model has the new ones, for the caller to store. */
+    std::function<void()> onKeptChanged;
 
     /** Moves the worker's progress (and the line for the notice bar) into the model and
         reports a finished job. */
@@ -83,6 +91,7 @@ private:
     void confirmInstall (const Job& job, const juce::String& label);
     void startJob (const Job& job);
     void offerJustForMe (const juce::String& error);
+    void updateKeeping();
 
     Job lastJob;                        // the job started last
     std::set<InstallScope> lastScopes;  // for whom its changes were made

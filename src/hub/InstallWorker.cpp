@@ -214,7 +214,7 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
 
     const auto appEntries = (int) std::count_if (entries.begin(), entries.end(), [] (auto& entry) { return entry.isAppEntry(); });
     const auto label = task.products.size() == 1 ? task.products.front().product.name : juce::String();
-    return { JobTexts::finished (task.install, label, (int) entries.size(), appEntries), false };
+    return { JobTexts::finished (task.install, label, (int) entries.size(), appEntries), false, true };
 }
 
 juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSlots, std::vector<JobEntry>& entries,

@@ -91,6 +91,7 @@ public:
     {
         juce::String text;
         bool failed = false;
+        bool changed = false;  // the changes were made (not failed, cancelled or stopped)
     };
 
     explicit InstallWorker (Steps stepsToRun);

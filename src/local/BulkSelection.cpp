@@ -25,7 +25,7 @@ namespace
                 continue;
             if (! facts.present && rule (facts, false))
                 selection.missing.push_back ((int) i);
-            else if (facts.updateAvailable && rule (facts, true))
+            else if (offersUpdate (facts) && rule (facts, true))
                 selection.updates.push_back ((int) i);
         }
         return selection;

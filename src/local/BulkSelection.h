@@ -15,6 +15,7 @@ struct ProductFacts
     Catalog::Kind kind = Catalog::Kind::instrument;
     bool present = false;          // the last scan found it on this computer
     bool updateAvailable = false;  // present, and older than the catalog or under an old name
+    bool kept = false;             // the user went back to the installed version and keeps it
     bool installable = false;      // this user may have it and this computer has a package
     bool free = false;
     bool owned = false;
@@ -32,7 +33,10 @@ struct Selection
     bool isEmpty() const noexcept { return missing.empty() && updates.empty(); }
 };
 
-/** INSTALL ALL: every installable plugin that is missing or out of date. */
+/** An update the bulk buttons and the Updates tab count: available and not kept. */
+inline bool offersUpdate (const ProductFacts& facts) noexcept { return facts.updateAvailable && ! facts.kept; }
+
+/** INSTALL ALL: every installable plugin that is missing or out of date (a kept one isn't). */
 Selection installAll (const std::vector<ProductFacts>& products);
 
 /** INSTALL ALL FREE: every installable free plugin that is missing (updates are UPDATE
@@ -40,7 +44,8 @@ Selection installAll (const std::vector<ProductFacts>& products);
     is not counted. */
 Selection installAllFree (const std::vector<ProductFacts>& products);
 
-/** UPDATE ALL: every installable product with an update, the Studio included. */
+/** UPDATE ALL: every installable product with an update, the Studio included, except those
+    kept at an earlier version. */
 Selection updateAll (const std::vector<ProductFacts>& products);
 
 /** Whether INSTALL ALL is offered at all: with a developer catalog, or once the account

@@ -15,11 +15,13 @@ struct InstalledProduct
     InstallScope scope = InstallScope::everyone;  // whose places hold the copy hosts load
     bool hidesAnother = false;  // a second copy lies in the other places, hidden by this one
     juce::String hiddenVersion; // that copy's version; empty when it cannot be read
+    juce::String keptAt;        // the user went back to this version and keeps it; empty when not kept
 
     bool operator== (const InstalledProduct& other) const noexcept
     {
         return present == other.present && underOldName == other.underOldName && version == other.version
-            && scope == other.scope && hidesAnother == other.hidesAnother && hiddenVersion == other.hiddenVersion;
+            && scope == other.scope && hidesAnother == other.hidesAnother && hiddenVersion == other.hiddenVersion
+            && keptAt == other.keptAt;
     }
     bool operator!= (const InstalledProduct& other) const noexcept { return ! operator== (other); }
 };

@@ -13,6 +13,9 @@ juce::String installTooltip (const Catalog::Product& product, const InstalledPro
     if (installed.underOldName)
         return "Installed under its earlier name: updating gives it the new one";
 
+    if (hasUpdate && installed.keptAt.isNotEmpty())
+        return "Version " + product.version + " is out: updating stops keeping " + installed.keptAt;
+
     if (hasUpdate)
         return "Version " + product.version + " is out";
 
@@ -135,6 +138,9 @@ juce::String installedLine (const Catalog::Product& product, const InstalledProd
         return "Installed under its old name";
 
     const auto version = installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
+
+    if (updateAvailable (product, installed) && installed.keptAt.isNotEmpty())
+        return "Kept at " + version + " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " " + product.version + " is out";
 
     if (updateAvailable (product, installed))
         return "Installed " + version + ", " + product.version + " is out";

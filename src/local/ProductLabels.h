@@ -48,7 +48,8 @@ struct ButtonState
                                      const ProductStatus& status);
 
 /** The line under a card's title and on the product page: "Not installed", "Installed
-    under its old name", or "Installed " + version (+ ", " + catalog version + " is out"). */
+    under its old name", "Installed " + version (+ ", " + catalog version + " is out"), or
+    for a version the user keeps, "Kept at 2.0.0 · 2.1.0 is out". */
 [[nodiscard]] juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed);
 
 /** The product page's line: the installed line, or, when a copy of the user's own hides

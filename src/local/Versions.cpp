@@ -81,3 +81,8 @@ bool updateAvailable (const Catalog::Product& product, const InstalledProduct& i
     return installed.present
         && (installed.underOldName || compareVersions (installed.version, product.version) < 0);
 }
+
+bool offersUpdate (const Catalog::Product& product, const InstalledProduct& installed)
+{
+    return updateAvailable (product, installed) && installed.keptAt.isEmpty();
+}

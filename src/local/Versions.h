@@ -15,3 +15,7 @@
     catalog's `version`. A present product without a readable version counts
     as older whenever the catalog version is above 0. */
 [[nodiscard]] bool updateAvailable (const Catalog::Product& product, const InstalledProduct& installed);
+
+/** An update the Hub offers on its own: available, and the user doesn't keep the installed
+    version. Counts and updates in bulk use this; a kept product still updates when asked. */
+[[nodiscard]] bool offersUpdate (const Catalog::Product& product, const InstalledProduct& installed);

@@ -58,3 +58,40 @@ TEST (CatalogFreshness, TimesAreReadStrictlyAndTheNewestIsKeptPerAddress)
     EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), "https://mirror.example/hub/catalog.json").has_value())
         << "each address on its own";
 }
+
+TEST (CatalogFreshness, ALoadedCatalogIsRefusedTakenOrWarnedAboutAndTheNewestRemembered)
+{
+    TempFolder data;
+    const juce::String address = "https://www.vornaudio.example/hub/catalog.json";
+    const auto loaded = [&] (std::optional<juce::Time> issued, std::optional<juce::Time> expires, bool verified = true) {
+        Catalog::Contents contents;
+        contents.source = address;
+        contents.verified = verified;
+        contents.issued = issued;
+        contents.expires = expires;
+        contents.products.emplace_back();
+        return contents;
+    };
+    const auto now = at ("2026-12-14T12:00:00Z");
+
+    auto undated = loaded ({}, {});
+    CatalogFreshness::check (undated, data.get(), now);
+    EXPECT_TRUE (undated.error.isEmpty()) << "no dated catalog seen yet";
+
+    auto dated = loaded (at ("2026-12-10T00:00:00Z"), at ("2026-12-01T00:00:00Z"));
+    CatalogFreshness::check (dated, data.get(), now);
+    EXPECT_TRUE (dated.error.isEmpty());
+    EXPECT_EQ (dated.warning, "The catalog expired on 1 Dec 2026: newer versions may be missing");
+    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address), std::optional<juce::Time> (at ("2026-12-10T00:00:00Z")));
+
+    for (auto old : { loaded (at ("2026-12-09T00:00:00Z"), {}), loaded ({}, {}) })
+    {
+        CatalogFreshness::check (old, data.get(), now);
+        EXPECT_EQ (old.error, CatalogFreshness::olderText);
+        EXPECT_TRUE (old.products.empty()) << "refused like a catalog that failed its signature";
+    }
+
+    auto developers = loaded (at ("2026-01-01T00:00:00Z"), {}, false);
+    CatalogFreshness::check (developers, data.get(), now);
+    EXPECT_TRUE (developers.error.isEmpty()) << "an unsigned developer catalog proves nothing about age";
+}

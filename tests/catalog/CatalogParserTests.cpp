@@ -150,6 +150,32 @@ TEST (CatalogParser, ReadsEarlierVersionsNewestFirstAndWhatIsMissingAsNothing)
     EXPECT_TRUE (onlyProduct (R"({"id": "a", "bundle": "A.vst3", "earlier": {"version": "1"}})").earlier.empty());
 }
 
+TEST (CatalogParser, ReadsWhenTheCatalogWasIssuedAndUntilWhenItHolds)
+{
+    struct Case
+    {
+        const char* keys;
+        bool hasIssued, hasExpires;
+    };
+    const Case cases[] {
+        { R"("issued": "2026-12-01T08:00:00Z", "expires": "2026-12-31T08:00:00Z",)", true, true },
+        { R"("issued": "2026-12-01T09:00:00+01:00",)", true, false },
+        { "", false, false },
+        { R"("issued": 1764576000, "expires": true,)", false, false },
+        { R"("issued": "last week", "expires": ["2026-12-31T08:00:00Z"],)", false, false },
+        { R"("issued": {"at": "2026-12-01T08:00:00Z"}, "expires": null,)", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto contents = parseText ("{" + juce::String (c.keys) + R"("products": []})");
+        EXPECT_TRUE (contents.error.isEmpty()) << c.keys << " reads as an undated catalog, not a broken one";
+        EXPECT_EQ (contents.issued.has_value(), c.hasIssued) << c.keys;
+        EXPECT_EQ (contents.expires.has_value(), c.hasExpires) << c.keys;
+    }
+    EXPECT_EQ (parseText (R"({"issued": "2026-12-01T09:00:00+01:00", "products": []})").issued,
+               parseText (R"({"issued": "2026-12-01T08:00:00Z", "products": []})").issued);
+}
+
 TEST (CatalogParser, RefusesWhatIsNotACatalog)
 {
     for (auto text : { "", "not json", "[1, 2]", "{\"products\": {}}", "{\"items\": []}", "{\"products\": [" })

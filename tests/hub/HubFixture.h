@@ -23,7 +23,8 @@ struct HubFixture
     {
         return R"({ "shop": { "url": "http://shop.example/" }, "products": [
             { "id": "a", "name": "Alpha", "bundle": "Alpha.vst3", "free": true, "version": "1.2.0",
-              "packages": { "linux": { "url": "a.zip" } } },
+              "packages": { "linux": { "url": "a.zip" } },
+              "earlier": [ { "version": "1.1.0", "packages": { "linux": { "url": "a-1.1.0.zip" } } } ] },
             { "id": "b", "name": "Bravo", "bundle": "Bravo.vst3", "free": true, "kind": "effect", "version": "2.0.0",
               "packages": { "linux": { "url": "b.zip" } } },
             { "id": "c", "name": "Charlie", "bundle": "Charlie.vst3", "price": 49, "version": "1.0.0",

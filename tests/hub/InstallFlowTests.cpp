@@ -246,3 +246,54 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     EXPECT_EQ (hub.model.getInstalled().at ("b").scope, InstallScope::justMe);
     EXPECT_TRUE (hub.model.getInstalled().at ("b").hidesAnother);
 }
+
+TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdateOrARemoval)
+{
+    int keptChanges = 0;
+    flow->onKeptChanged = [&] { ++keptChanges; };
+    hub.placeBundle ("Alpha.vst3", "1.2.0");
+    hub.placeBundle ("Bravo.vst3", "1.0.0");
+    hub.catalogFlow.rescan();
+
+    flow->goBack (0, "9.9.9");
+    EXPECT_TRUE (asked.isEmpty()) << "no such version";
+
+    answer = false;
+    flow->goBack (0, "1.1.0");
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0], "Go back to Alpha 1.1.0? | Projects saved with a newer version may not open the same way.");
+    EXPECT_FALSE (flow->isWorking());
+
+    answer = true;
+    flow->goBack (0, "1.1.0");
+    finishJob();
+    ASSERT_EQ (appliedJobs.size(), 1u);
+    EXPECT_EQ (appliedJobs[0][0].version, "1.1.0");
+    EXPECT_EQ (status(), "Went back to Alpha 1.1.0; it stays there until you update it");
+    EXPECT_EQ (hub.model.getInstalled().at ("a").keptAt, "1.1.0");
+    EXPECT_EQ (hub.model.getKeptVersions(), (KeptVersions::Map { { "a", "1.1.0" } }));
+    EXPECT_EQ (keptChanges, 1);
+
+    // UPDATE ALL leaves it; Bravo's update still goes.
+    flow->updateAll();
+    finishJob();
+    ASSERT_EQ (appliedJobs.size(), 2u);
+    ASSERT_EQ (appliedJobs[1].size(), 1u);
+    EXPECT_EQ (appliedJobs[1][0].product, "b");
+    EXPECT_EQ (hub.model.getInstalled().at ("a").version, "1.1.0");
+
+    // Its own UPDATE installs the newest and ends the keeping.
+    flow->install (0);
+    finishJob();
+    EXPECT_EQ (hub.model.getInstalled().at ("a").version, "1.2.0");
+    EXPECT_TRUE (hub.model.getKeptVersions().empty());
+    EXPECT_EQ (keptChanges, 2);
+
+    // So does a removal.
+    flow->goBack (0, "1.1.0");
+    finishJob();
+    flow->remove (0);
+    finishJob();
+    EXPECT_FALSE (isPresent ("a"));
+    EXPECT_TRUE (hub.model.getKeptVersions().empty());
+}

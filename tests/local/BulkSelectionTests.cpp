@@ -28,6 +28,12 @@ struct SelectionCase
     In installAll, installAllFree, updateAll;
 };
 
+ProductFacts kept (ProductFacts f)
+{
+    f.kept = true;
+    return f;
+}
+
 ProductFacts facts (bool installable, bool free, bool owned, bool present = false, bool update = false, bool plugin = true)
 {
     ProductFacts f;
@@ -57,6 +63,11 @@ TEST (BulkSelection, EachButtonPicksWhatItPromises)
         { "the Studio, not here", facts (true, false, false, false, false, false), In::none, In::none, In::none },
         { "the Studio, free, not here", facts (true, true, false, false, false, false), In::none, In::none, In::none },
         { "the Studio, old", facts (true, false, false, true, true, false), In::none, In::none, In::updates },
+        // Kept at an earlier version: no bulk button updates it.
+        { "free, kept at an old version", kept (facts (true, true, false, true, true)), In::none, In::none, In::none },
+        { "owned, kept at an old version", kept (facts (true, false, true, true, true)), In::none, In::none, In::none },
+        { "the Studio, kept", kept (facts (true, false, false, true, true, false)), In::none, In::none, In::none },
+        { "kept and current", kept (facts (true, true, false, true)), In::none, In::none, In::none },
     };
 
     for (const auto& c : cases)
@@ -65,6 +76,7 @@ TEST (BulkSelection, EachButtonPicksWhatItPromises)
         EXPECT_EQ (placeOf (installAll (products)), c.installAll) << c.what;
         EXPECT_EQ (placeOf (installAllFree (products)), c.installAllFree) << c.what;
         EXPECT_EQ (placeOf (updateAll (products)), c.updateAll) << c.what;
+        EXPECT_FALSE (c.facts.kept && offersUpdate (c.facts)) << c.what << ": the Updates tab doesn't count it";
     }
 }
 

@@ -33,6 +33,7 @@ struct Setup
     Setup present (const char* version) const { auto copy = *this; copy.installed = { true, false, version }; return copy; }
     Setup underOldName (const char* version) const { auto copy = *this; copy.installed = { true, true, version }; return copy; }
     Setup isWorking() const { auto copy = *this; copy.working = true; return copy; }
+    Setup keptAt (const char* version) const { auto copy = *this; copy.installed = { true, false, version }; copy.installed.keptAt = version; return copy; }
     // clang-format on
 };
 
@@ -227,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P (InstallAndUpdate, ProductButtonRule, ::testing::Values
     ButtonCase { "owned, older", [] { return paidProduct().ownedInShop().signedInAs (false).present ("1.0.0"); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out") },
     ButtonCase { "present, version unknown", [] { return freeProduct().present (""); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out") },
     ButtonCase { "under its earlier name", [] { return freeProduct().underOldName ("2.0.0"); }, button ("UPDATE", amber, true, false, false, earlierName) },
+    ButtonCase { "kept at an earlier version", [] { return freeProduct().keptAt ("1.0.0"); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out: updating stops keeping 1.0.0") },
     ButtonCase { "testers-only, free, tester", [] { return freeProduct().withAccess ("testers").signedInAs (true); }, button ("INSTALL", green, true, false, false, "") },
     ButtonCase { "testers-only, owned, not a tester", [] { return paidProduct().withAccess ("testers").ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, false, false, "") },
     ButtonCase { "Studio: Lite is free", [] { return studioSetup(); }, button ("INSTALL", accent, true, false, false, "") },
@@ -277,7 +279,7 @@ TEST_P (InstalledLineRule, SaysWhatIsOnThisComputer)
 {
     const auto& c = GetParam();
     const auto product = LocalTestProducts::plugin ("aurora", "Aurora.vst3", c.catalogVersion);
-    EXPECT_EQ (installedLine (product, c.installed), c.expected) << c.description;
+    EXPECT_EQ (installedLine (product, c.installed), juce::String::fromUTF8 (c.expected)) << c.description;
 }
 
 // clang-format off
@@ -290,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P (Table, InstalledLineRule, ::testing::Values (
     LineCase { "older", { true, false, "1.2" }, "1.10", "Installed 1.2, 1.10 is out" },
     LineCase { "newer than the catalog", { true, false, "3.0" }, "2.0", "Installed 3.0" },
     LineCase { "version unknown, update", { true, false, "" }, "1.0.0", "Installed (version unknown), 1.0.0 is out" },
-    LineCase { "version unknown, catalog 0", { true, false, "" }, "0.0.0", "Installed (version unknown)" }));
+    LineCase { "version unknown, catalog 0", { true, false, "" }, "0.0.0", "Installed (version unknown)" },
+    LineCase { "kept at an earlier version", { true, false, "2.0.0", InstallScope::everyone, false, "", "2.0.0" }, "2.1.0", "Kept at 2.0.0 \u00b7 2.1.0 is out" },
+    LineCase { "kept, but the catalog went back too", { true, false, "2.0.0", InstallScope::everyone, false, "", "2.0.0" }, "2.0.0", "Installed 2.0.0" }));
 // clang-format on
 
 TEST (PageInstalledLine, NamesTheCopyHostsLoadAndTheOneItHides)

@@ -36,6 +36,16 @@ juce::var linuxPackage (const juce::var& product)
     return product.getProperty ("packages", {}).getProperty ("linux", {});
 }
 
+/** A served catalog without the "issued" and "expires" keys the server puts first. */
+std::string undated (const std::string& catalog)
+{
+    const auto brace = catalog.find ('{');
+    const auto rest = catalog.find ("\", ", catalog.find ("\"expires\""));
+    if (brace == std::string::npos || catalog.find ("{\"issued\": ") != brace || rest == std::string::npos)
+        return catalog;
+    return catalog.substr (0, brace + 1) + catalog.substr (rest + 3);
+}
+
 juce::MemoryBlock fileBytes (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -188,7 +198,8 @@ TEST_F (MakerServerTest, ServesTheSiteAndASignatureThatVerifies)
     const auto signature = httpGet (server.catalogUrl() + ".sig");
     ASSERT_EQ (catalog.status, 200);
     ASSERT_EQ (signature.status, 200);
-    EXPECT_TRUE (toMemory (catalog.body) == fileBytes (MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json")));
+    EXPECT_TRUE (toMemory (undated (catalog.body)) == fileBytes (MakerServerProcess::demoSiteFolder().getChildFile ("hub/catalog.json")))
+        << "the file's bytes, dated";
     EXPECT_TRUE (signatures.verifies (toMemory (catalog.body), signature.body));
 
     const auto hub = MakerServerProcess::demoSiteFolder().getChildFile ("hub");
@@ -257,7 +268,53 @@ TEST_F (MakerServerTest, SignatureModesChangeOnlyTheSpelling)
     }
 
     ASSERT_TRUE (server.control ("reset"));
-    EXPECT_EQ (httpGet (server.catalogUrl()).body, catalog.body);
+    EXPECT_EQ (undated (httpGet (server.catalogUrl()).body), undated (catalog.body));
+}
+
+TEST_F (MakerServerTest, CatalogsAreDatedAndAnOldOneCanBeReplayed)
+{
+    const TempFolder site;
+    ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.get()));
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    const auto timeOf = [] (const std::string& catalog, const char* key) {
+        return juce::Time::fromISO8601 (juce::JSON::parse (juce::String (catalog)).getProperty (key, {}).toString());
+    };
+    const auto first = httpGet (server.catalogUrl());
+    const auto firstSignature = httpGet (server.catalogUrl() + ".sig").body;
+    const auto issued = timeOf (first.body, "issued");
+    EXPECT_LT (std::abs ((juce::Time::getCurrentTime() - issued).inSeconds()), 60.0) << first.body.substr (0, 80);
+    EXPECT_EQ ((timeOf (first.body, "expires") - issued).inDays(), 30.0);
+
+    // A new version: dated later, and the one it replaces listed first among the earlier ones.
+    ASSERT_TRUE (server.control ("publish", object ({ { "id", "penthal-hall" }, { "version", "2.5.0" } })));
+    const auto second = httpGet (server.catalogUrl()).body;
+    EXPECT_GT (timeOf (second, "issued"), issued);
+    const auto earlier = findProduct (second, "penthal-hall").getProperty ("earlier", {});
+    ASSERT_EQ (earlier.size(), 3);
+    EXPECT_EQ (earlier[0].getProperty ("version", {}).toString(), "2.4.1");
+    EXPECT_EQ (linuxPackage (earlier[0]).getProperty ("url", {}).toString(), "packages/penthal-hall-2.4.1.zip");
+    EXPECT_EQ (earlier[1].getProperty ("version", {}).toString(), "2.4.0");
+
+    // Replayed: the first catalog again, exactly as it was signed.
+    ASSERT_TRUE (server.control ("replay", object ({ { "back", 1 } })));
+    EXPECT_EQ (httpGet (server.catalogUrl()).body, first.body);
+    EXPECT_EQ (httpGet (server.catalogUrl() + ".sig").body, firstSignature);
+    EXPECT_FALSE (server.control ("replay", object ({ { "back", 40 } })));
+
+    // Fixed dates, or none at all, each signed.
+    ASSERT_TRUE (server.control ("reset"));
+    ASSERT_TRUE (server.control ("dates", object ({ { "expires", "2026-12-01T00:00:00Z" } })));
+    const auto expired = httpGet (server.catalogUrl()).body;
+    EXPECT_EQ (timeOf (expired, "expires"), juce::Time::fromISO8601 ("2026-12-01T00:00:00Z"));
+    EXPECT_TRUE (signatures.verifies (toMemory (expired), httpGet (server.catalogUrl() + ".sig").body));
+    ASSERT_TRUE (server.control ("dates", object ({ { "undated", true } })));
+    const auto none = httpGet (server.catalogUrl()).body;
+    EXPECT_EQ (none.find ("\"issued\""), std::string::npos);
+    EXPECT_EQ (none.find ("\"expires\""), std::string::npos);
+    EXPECT_TRUE (signatures.verifies (toMemory (none), httpGet (server.catalogUrl() + ".sig").body));
+    EXPECT_FALSE (server.control ("dates", object ({ { "issued", "yesterday" } })));
 }
 
 TEST_F (MakerServerTest, FaultSwitchesAnswerStatusDropAndRedirect)

@@ -86,6 +86,22 @@ juce::var productJson (const DemoProduct& product, const GeneratedFiles& files, 
     json.with ("features", textList (product.features));
     json.with ("whatsNew", textList (product.whatsNew));
 
+    if (! product.earlier.empty())
+    {
+        jassert (product.earlier.size() == files.earlierPackages.size());
+        juce::Array<juce::var> earlier;
+        for (size_t index = 0; index < product.earlier.size(); ++index)
+        {
+            const auto& version = product.earlier[index];
+            earlier.add (JsonObject()
+                             .with ("version", version.version)
+                             .with ("date", version.date)
+                             .with ("whatsNew", textList (version.whatsNew))
+                             .with ("packages", packageJson (product, files.earlierPackages[index])));
+        }
+        json.with ("earlier", earlier);
+    }
+
     juce::Array<juce::var> facts;
     for (const auto& [label, value] : product.facts)
         facts.add (juce::Array<juce::var> { label, value });

@@ -26,6 +26,7 @@ struct GeneratedFiles
     GeneratedPackage shopPackage;  // "shop:..." for what the web copy sells; empty url when it isn't sold
     juce::String cardUrl;
     std::vector<GeneratedPicture> pictures;
+    std::vector<GeneratedPackage> earlierPackages;  // one per earlier version, in its order
 };
 
 /** The catalog document for the products and their files (same order in both lists).

@@ -100,6 +100,8 @@ std::vector<DemoProduct> makeDemoProducts()
         p.pictures = { { "The hall and its tail", Shape::wide, Scene::reverb },
                        { "Early reflections", Shape::square, Scene::reverb },
                        { "Penthal Hall in a session", Shape::standard, Scene::mixer } };
+        p.earlier = { { "2.4.0", "2026-10-02", { "Freeze holds the tail without a click", "Decay up to 20 seconds" } },
+                      { "2.3.2", "2026-07-15", { "Lower load with long decays" } } };
     }
     {
         auto& p = add (products, "penthal-plate", "Penthal Plate", "Penthal", "effect", "1.3.0", Scene::reverb);
@@ -197,6 +199,8 @@ std::vector<DemoProduct> makeDemoProducts()
         p.facts = { { "Format", "VST3" }, { "Latency", "0 samples" }, { "Size", "6 MB" } };
         p.pictures = { { "Threshold and ratio", Shape::wide, Scene::dynamics },
                        { "Gain reduction history", Shape::cinema, Scene::dynamics } };
+        p.earlier = { { "1.7.2", "2026-09-21", { "Parallel mix keeps its setting when the preset changes" } },
+                      { "1.7.0", "2026-06-03", { "Side-chain filter", "Gain reduction meter" } } };
     }
     {
         auto& p = add (products, "ostra-limit", "Ostra Limit", "Ostra", "effect", "1.5.1", Scene::dynamics);

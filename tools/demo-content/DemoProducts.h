@@ -37,6 +37,15 @@ struct DemoPicture
     PictureScene scene;
 };
 
+/** A version before the current one, offered for going back. Free products only: its
+    package is a plain file beside the catalog. */
+struct DemoEarlierVersion
+{
+    juce::String version;
+    juce::String date;  // "2026-10-02"
+    juce::StringArray whatsNew;
+};
+
 struct DemoEdition
 {
     juce::String id;
@@ -65,6 +74,7 @@ struct DemoProduct
     std::vector<std::pair<juce::String, juce::String>> facts;
     PictureScene cardScene = PictureScene::synth;
     std::vector<DemoPicture> pictures;
+    std::vector<DemoEarlierVersion> earlier;  // newest first
 
     // The Studio only.
     juce::String appFolder, appExe, linuxExe;

@@ -49,6 +49,27 @@ juce::String writeShopPackages (const DemoProduct& product, const PackageRecipe&
     return {};
 }
 
+/** The packages of the product's earlier versions, as plain files beside both catalogs. */
+juce::String writeEarlierPackages (const DemoProduct& product, const PackageRecipe& recipe, const juce::File& webFolder,
+                                   const juce::File& developerFolder, GeneratedFiles& files)
+{
+    jassert (product.earlier.empty() || ! product.isSold());
+    for (const auto& earlier : product.earlier)
+    {
+        auto earlierRecipe = recipe;
+        earlierRecipe.version = earlier.version;
+        earlierRecipe.realBundle = juce::File();
+        GeneratedFiles made;
+        if (auto error = DemoFiles::writePackage (earlierRecipe, developerFolder, made); error.isNotEmpty())
+            return error;
+        if (auto error = copyPackage (developerFolder.getChildFile (made.package.url), webFolder.getChildFile (made.package.url));
+            error.isNotEmpty())
+            return error;
+        files.earlierPackages.push_back (made.package);
+    }
+    return {};
+}
+
 /** The packages of real plugins at versions the catalog doesn't list yet, for the maker
     server to publish: releases/<id>-<version>.zip in the site. */
 juce::String writeReleases (const DemoSiteOptions& options, const std::vector<DemoProduct>& products)
@@ -114,6 +135,9 @@ juce::String writeDemoSite (const DemoSiteOptions& options)
         auto plainRecipe = recipe;
         plainRecipe.edition = freeEdition (product);
         if (auto error = DemoFiles::writePackage (plainRecipe, developerFolder, files[index]); error.isNotEmpty())
+            return error;
+
+        if (auto error = writeEarlierPackages (product, recipe, webFolder, developerFolder, files[index]); error.isNotEmpty())
             return error;
 
         const auto plainPackage = developerFolder.getChildFile (files[index].package.url);

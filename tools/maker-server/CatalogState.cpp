@@ -1,5 +1,6 @@
 #include "CatalogState.h"
 
+#include "CatalogDates.h"
 #include "JsonText.h"
 
 namespace
@@ -54,6 +55,23 @@ void setPackages (juce::DynamicObject& product, const CatalogState::PackageRecor
         packages.getDynamicObject()->setProperty (system, juce::var (record));
     }
 }
+
+/** Puts the product's current version, with its notes and packages, first in its
+    "earlier" list: what a Hub offers for going back once the new one is out. */
+void keepAsEarlier (juce::DynamicObject& product)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("version", product.getProperty ("version"));
+    entry->setProperty ("date", CatalogDates::isoText (juce::Time::getCurrentTime()).substring (0, 10));
+    entry->setProperty ("whatsNew", juce::JSON::parse (juce::JSON::toString (product.getProperty ("whatsNew"))));
+    entry->setProperty ("packages", juce::JSON::parse (juce::JSON::toString (product.getProperty ("packages"))));
+
+    juce::Array<juce::var> earlier;
+    earlier.add (juce::var (entry));
+    if (const auto* listed = product.getProperty ("earlier").getArray())
+        earlier.addArray (*listed);
+    product.setProperty ("earlier", earlier);
+}
 }
 
 CatalogState::CatalogState (const CatalogSigner& signerToUse)
@@ -77,7 +95,24 @@ juce::String CatalogState::load (const juce::MemoryBlock& bytes)
 std::shared_ptr<const CatalogState::Snapshot> CatalogState::current() const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return snapshot;
+    return replayed != nullptr ? replayed : snapshot;
+}
+
+void CatalogState::setDates (const Dates& newDates)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    dates = newDates;
+    rebuildSnapshotLocked();
+}
+
+juce::String CatalogState::replayEarlier (int back)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    // The last entry is the catalog served now.
+    if (back < 1 || (size_t) back >= signedBefore.size())
+        return "The server hasn't signed " + juce::String (back + 1) + " catalogs yet";
+    replayed = signedBefore[signedBefore.size() - 1 - (size_t) back];
+    return {};
 }
 
 void CatalogState::replaceWith (const juce::MemoryBlock& bytes)
@@ -91,7 +126,8 @@ void CatalogState::setSignatureMode (SignatureMode mode)
 {
     const std::lock_guard<std::mutex> guard (lock);
     signatureMode = mode;
-    rebuildSnapshotLocked();
+    // The same catalog, spelled differently: signed again, not dated again.
+    rebuildSnapshotLocked (false);
 }
 
 void CatalogState::reset()
@@ -100,6 +136,8 @@ void CatalogState::reset()
     replacement.reset();
     signatureMode = SignatureMode::standard;
     standInPackages.clear();
+    dates = {};
+    replayed.reset();
     rebuildSnapshotLocked();
 }
 
@@ -127,6 +165,9 @@ juce::String CatalogState::updateProduct (const juce::String& productId, const j
     if (product == nullptr)
         return "No product " + productId + " in the catalog";
 
+    const auto previous = product->getProperty ("version").toString();
+    if (previous.isNotEmpty() && previous != version)
+        keepAsEarlier (*product);
     product->setProperty ("version", version);
     setPackages (*product, package);
     catalogBytes = toJsonText (document).toStdString();
@@ -172,9 +213,17 @@ juce::String CatalogState::standInPackage (const juce::String& productId, const 
     return {};
 }
 
-void CatalogState::rebuildSnapshotLocked()
+void CatalogState::rebuildSnapshotLocked (bool contentChanged)
 {
     auto next = std::make_shared<Snapshot>();
+    if (! contentChanged && snapshot != nullptr)
+    {
+        next->catalog = snapshot->catalog;
+        next->signature = signatureFor (signer, next->catalog, signatureMode).toStdString();
+        snapshot = std::move (next);
+        return;
+    }
+
     if (replacement != nullptr)
     {
         next->catalog = *replacement;
@@ -192,6 +241,29 @@ void CatalogState::rebuildSnapshotLocked()
     {
         next->catalog = catalogBytes;
     }
+    next->catalog = stampedLocked (next->catalog);
     next->signature = signatureFor (signer, next->catalog, signatureMode).toStdString();
     snapshot = std::move (next);
+    signedBefore.push_back (snapshot);
+    while (signedBefore.size() > historyLength)
+        signedBefore.pop_front();
+}
+
+std::string CatalogState::stampedLocked (const std::string& catalog)
+{
+    if (dates.undated)
+        return catalog;
+
+    auto issuedText = dates.issued;
+    auto issued = juce::Time::fromISO8601 (issuedText);
+    if (issuedText.isEmpty())
+    {
+        const auto now = juce::Time ((juce::Time::getCurrentTime().toMilliseconds() / 1000) * 1000);
+        issued = juce::jmax (now, lastIssued + juce::RelativeTime::seconds (1));
+        lastIssued = issued;
+        issuedText = CatalogDates::isoText (issued);
+    }
+    const auto expiresText = dates.expires.isNotEmpty() ? dates.expires
+                                                        : CatalogDates::isoText (issued + juce::RelativeTime::days (lifetimeDays));
+    return CatalogDates::stamp (catalog, issuedText, expiresText);
 }

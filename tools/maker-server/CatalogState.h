@@ -2,6 +2,7 @@
 
 #include "CatalogSigner.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,7 +42,23 @@ public:
     void replaceWith (const juce::MemoryBlock& bytes);
     void setSignatureMode (SignatureMode mode);
 
-    /** Ends a replacement, a signature mode and the stand-in packages. Published versions stay. */
+    /** How the next catalogs are dated. By default each is issued when it is signed (one
+        second after the last at least, so no two share a time) and expires 30 days later. */
+    struct Dates
+    {
+        bool undated = false;  // write neither key, as an older server would
+        juce::String issued;   // this text instead of the signing time
+        juce::String expires;  // this text instead of 30 days after issued
+    };
+    void setDates (const Dates& dates);
+
+    /** Serves the catalog signed `back` versions before the current one again, bytes and
+        signature exactly as they were, until reset(): an old catalog replayed by a mirror or
+        an attacker. Returns an error text when the server hasn't signed that many. */
+    [[nodiscard]] juce::String replayEarlier (int back);
+
+    /** Ends a replacement, a signature mode, the dates, a replay and the stand-in packages.
+        Published versions stay. */
     void reset();
 
     /** A copy of the whole catalog as published, without a test's stand-ins: what the shop sells from. */
@@ -50,7 +67,8 @@ public:
     /** A copy of the product's object in the catalog, or a void var when no product has that id. */
     juce::var findProduct (const juce::String& productId) const;
 
-    /** Sets a product's version and the package of both systems, then re-signs. */
+    /** Sets a product's version and the package of both systems, then re-signs. The version
+        it replaces goes first into the product's "earlier" list, with its package and notes. */
     struct PackageRecord
     {
         juce::String url;
@@ -77,9 +95,19 @@ private:
     std::unique_ptr<std::string> replacement;               // a test's stand-in bytes, when set
     std::map<juce::String, PackageRecord> standInPackages;  // product id to the record served until reset
     SignatureMode signatureMode = SignatureMode::standard;
+    Dates dates;
+    juce::Time lastIssued;
     std::shared_ptr<const Snapshot> snapshot;
+    std::deque<std::shared_ptr<const Snapshot>> signedBefore;  // the latest last, a few dozen at most
+    std::shared_ptr<const Snapshot> replayed;                  // served instead while set
 
-    void rebuildSnapshotLocked();
+    static constexpr size_t historyLength = 32;
+    static constexpr int lifetimeDays = 30;
+
+    /** Makes the served snapshot again: dated anew when its content changed, else only
+        signed again (a new signature mode). */
+    void rebuildSnapshotLocked (bool contentChanged = true);
+    std::string stampedLocked (const std::string& catalog);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogState)
 };

@@ -146,6 +146,29 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
         else
             request.error = "\"mode\" must be \"standard\", \"forged\", \"urlsafe\" or \"newline\"";
     }
+    else if (name == "dates")
+    {
+        request.action = Action::setDates;
+        const auto undated = body.getProperty ("undated", false);
+        request.dates.undated = (bool) undated;
+        request.dates.issued = body.getProperty ("issued", {}).toString();
+        request.dates.expires = body.getProperty ("expires", {}).toString();
+        const auto isTime = [] (const juce::String& text) {
+            return text.isEmpty() || (text.length() >= 20 && juce::Time::fromISO8601 (text).toMilliseconds() > 0);
+        };
+        if (! undated.isBool())
+            request.error = "\"undated\" must be true or false";
+        else if (! isTime (request.dates.issued) || ! isTime (request.dates.expires))
+            request.error = "\"issued\" and \"expires\" must be UTC times such as \"2026-12-01T00:00:00Z\"";
+    }
+    else if (name == "replay")
+    {
+        request.action = Action::replayCatalog;
+        const auto back = body.getProperty ("back", 1);
+        request.back = (int) back;
+        if (! back.isInt() || request.back < 1)
+            request.error = "\"back\" must be a whole number of at least 1";
+    }
     else if (name == "publish")
     {
         request.action = Action::publish;

@@ -17,6 +17,8 @@ struct ControlRequest
         reset,             // reset
         replaceCatalog,    // catalog
         setSignatureMode,  // signature
+        setDates,          // dates
+        replayCatalog,     // replay
         publish,           // publish
         standInPackage,    // package
         setTokenLifetime,  // token-lifetime
@@ -32,6 +34,8 @@ struct ControlRequest
     Fault fault;
     juce::MemoryBlock catalogBytes;
     CatalogState::SignatureMode signatureMode = CatalogState::SignatureMode::standard;
+    CatalogState::Dates dates;
+    int back = 1;  // how many signed catalogs back a replay goes
     juce::String productId;
     juce::String version;
     juce::MemoryBlock packageBytes;

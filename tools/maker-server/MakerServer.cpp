@@ -451,6 +451,11 @@ void MakerServer::control (const httplib::Request& request, httplib::Response& r
         }
         case ControlRequest::Action::replaceCatalog: catalog.replaceWith (parsed.catalogBytes); break;
         case ControlRequest::Action::setSignatureMode: catalog.setSignatureMode (parsed.signatureMode); break;
+        case ControlRequest::Action::setDates: catalog.setDates (parsed.dates); break;
+        case ControlRequest::Action::replayCatalog:
+            if (auto error = catalog.replayEarlier (parsed.back); error.isNotEmpty())
+                return replyError (response, 409, error);
+            break;
         case ControlRequest::Action::reset:
             faults.clearAll();
             served.clearAll();

@@ -24,7 +24,7 @@ bool matchesFilter (const Catalog::Product& product, const ProductFacts& facts, 
         case songwriting: return facts.kind == Catalog::Kind::songwriting;
         case effects: return facts.kind == Catalog::Kind::effect;
         case installedTab: return facts.present;
-        case updates: return facts.updateAvailable;
+        case updates: return BulkSelection::offersUpdate (facts);
         default: return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "views/look/Fonts.h"
 #include "views/look/Palette.h"
+#include "views/page/PageText.h"
 
 namespace PageLayout
 {
@@ -86,6 +87,55 @@ namespace
         }
 
         return y;
+    }
+
+    float addEarlier (Page& page, const std::vector<Catalog::EarlierVersion>& versions, float y)
+    {
+        if (versions.empty())
+            return y;
+
+        const auto x = (float) page.columns.rightX;
+        const auto width = (float) page.columns.rightWidth;
+        const auto noteFont = Fonts::uiFont (13.0f);
+
+        y += 28.0f;
+        page.headings.push_back ({ "EARLIER VERSIONS", { x, y, width, headingHeight } });
+        y += 24.0f;
+
+        const auto top = y;
+        std::vector<EarlierRow> rows;
+        for (const auto& version : versions)
+        {
+            EarlierRow row;
+            row.version = version.version;
+            row.title = PageText::earlierTitle (version);
+            row.titleArea = { x, y, width, 18.0f };
+            y += 24.0f;
+
+            for (const auto& note : version.whatsNew)
+            {
+                row.notes.push_back (makeBlock (note, noteFont, Palette::secondaryInk(), 0.42f * noteFont.getHeight(),
+                                                { x + 18.0f, y }, juce::jmax (0.0f, width - 18.0f), true));
+                y = row.notes.back().area.getBottom() + 5.0f;
+            }
+
+            row.button = juce::Rectangle<float> (x, y + 4.0f, juce::jmin (width, 160.0f), 30.0f).toNearestInt();
+            y += 4.0f + 30.0f + 18.0f;
+            rows.push_back (std::move (row));
+        }
+
+        // Everything moves into the section's coordinates by its whole-pixel origin.
+        page.earlier.bounds = evenContainer ({ x, top, width, y - top });
+        const auto origin = page.earlier.bounds.getPosition();
+        for (auto& row : rows)
+        {
+            row.titleArea -= origin.toFloat();
+            for (auto& note : row.notes)
+                note.area -= origin.toFloat();
+            row.button -= origin;
+        }
+        page.earlier.rows = std::move (rows);
+        return y - 18.0f;
     }
 
     Actions actionsBlock (const ProductRows& rows, int editionButtonCount)
@@ -268,6 +318,7 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
     auto rightY = rows.bottom;
     rightY = addSection (page, "WHAT'S INSIDE", product.features, rightY);
     rightY = addFacts (page, facts, rightY);
+    rightY = addEarlier (page, product.earlier, rightY);
     rightY = addSection (page, "WHAT'S NEW", product.whatsNew, rightY);
 
     page.height = (int) std::ceil (juce::jmax (rightY, leftY) + 24.0f);

@@ -114,6 +114,25 @@ struct Facts
     std::vector<FactRow> rows;
 };
 
+/** One version in the "EARLIER VERSIONS" section, in the section's own coordinates: its
+    title line, its notes (bulleted) and its install button. */
+struct EarlierRow
+{
+    juce::String version;
+    juce::String title;
+    juce::Rectangle<float> titleArea;
+    std::vector<TextBlock> notes;
+    juce::Rectangle<int> button;
+};
+
+/** The "EARLIER VERSIONS" section under the facts: `bounds` on the page (empty when the
+    product lists no earlier version), the rows in the section's coordinates. */
+struct EarlierVersions
+{
+    juce::Rectangle<int> bounds;
+    std::vector<EarlierRow> rows;
+};
+
 /** Everything the page draws and places, for one width. */
 struct Page
 {
@@ -125,13 +144,15 @@ struct Page
     TextBlock tagline;
     Actions actions;
     Facts facts;
+    EarlierVersions earlier;
     std::vector<Heading> headings;
     std::vector<TextBlock> blocks;  // description paragraphs and section items
 };
 
 /** Lays out the page of a product for a page `width` wide, with the large picture in the
     proportions of picture `selectedPicture` and `editionButtonCount` edition buttons
-    (their row only takes room when there is one). `facts` are the "AT A GLANCE" rows. */
+    (their row only takes room when there is one). `facts` are the "AT A GLANCE" rows; the
+    product's earlier versions follow them. */
 Page layoutPage (const Catalog::Product& product, int selectedPicture, int width, int editionButtonCount,
                  const std::vector<std::pair<juce::String, juce::String>>& facts);
 

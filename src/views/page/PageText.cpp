@@ -6,6 +6,38 @@
 
 namespace PageText
 {
+EarlierButton earlierButtonFor (const Catalog::Product& product, const Catalog::EarlierVersion& earlier,
+                                const InstalledProduct& installed, bool busy, const ProductStatus& status)
+{
+    EarlierButton button;
+    button.visible = mayInstall (product, status) && earlier.localPackage().url.isNotEmpty();
+    const bool isInstalled = installed.present && ! installed.underOldName && installed.version.isNotEmpty()
+                          && compareVersions (installed.version, earlier.version) == 0;
+    button.label = isInstalled ? juce::String ("Installed") : "Install " + earlier.version;
+    button.enabled = button.visible && ! busy && ! isInstalled;
+    if (button.enabled)
+        button.tooltip = installed.present ? "Replace " + installed.version + " with " + earlier.version + " and keep it there"
+                                           : "Install " + earlier.version + " and keep it there";
+    return button;
+}
+
+juce::String earlierTitle (const Catalog::EarlierVersion& earlier)
+{
+    static const char* const months[] { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const auto& date = earlier.date;
+    auto shown = date.trim();
+    const bool isDay = date.length() == 10 && date[4] == '-' && date[7] == '-'
+                    && date.removeCharacters ("-").containsOnly ("0123456789");
+    if (isDay)
+    {
+        const auto month = date.substring (5, 7).getIntValue();
+        const auto day = date.substring (8).getIntValue();
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31)
+            shown = juce::String (day) + " " + months[month - 1] + " " + date.substring (0, 4);
+    }
+    return shown.isEmpty() ? earlier.version : earlier.version + juce::String::fromUTF8 (" \xc2\xb7 ") + shown;
+}
+
 juce::String priceFact (const ProductStatus& status, const ProductBadge& badge)
 {
     if (status.free)

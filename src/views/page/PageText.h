@@ -34,6 +34,30 @@ struct ActionButton
 ActionButton actionButtonFor (const Catalog::Product& product, const InstalledProduct& installed,
                               bool busy, const ProductStatus& status);
 
+/** An earlier version's button in the "EARLIER VERSIONS" section: shown only where the
+    product may be installed and this computer has that version's package; "Install 2.0.0",
+    or "Installed" (not clickable) for the version on this computer; never while a job works
+    on the product. */
+struct EarlierButton
+{
+    bool visible = false;
+    bool enabled = false;
+    juce::String label;
+    juce::String tooltip;
+
+    bool operator== (const EarlierButton& other) const noexcept
+    {
+        return visible == other.visible && enabled == other.enabled && label == other.label && tooltip == other.tooltip;
+    }
+};
+
+EarlierButton earlierButtonFor (const Catalog::Product& product, const Catalog::EarlierVersion& earlier,
+                                const InstalledProduct& installed, bool busy, const ProductStatus& status);
+
+/** A version's title line: "2.4.0 · 2 Oct 2026" for a date written "2026-10-02"; any other
+    date as the catalog gives it; the version alone without one. */
+juce::String earlierTitle (const Catalog::EarlierVersion& earlier);
+
 /** The pills at the start of the status row, left to right. */
 std::vector<ProductBadge> statusPills (const Catalog::Product& product, const ProductStatus& status);
 

@@ -10,6 +10,7 @@ ProductPage::ProductPage (Pictures& pictureSource) : gallery (pictureSource)
     addAndMakeVisible (header);
     addAndMakeVisible (actions);
     addAndMakeVisible (facts);
+    addAndMakeVisible (earlierVersions);
 
     gallery.onSelect = [this] (int index) { selectPicture (index); };
     gallery.onEnlarge = [this] (int index) {
@@ -33,6 +34,10 @@ ProductPage::ProductPage (Pictures& pictureSource) : gallery (pictureSource)
         if (onBuyEdition)
             onBuyEdition (editionId);
     };
+    earlierVersions.onInstallVersion = [this] (const juce::String& version) {
+        if (onInstallVersion)
+            onInstallVersion (version);
+    };
 }
 
 ProductPage::~ProductPage() = default;
@@ -46,6 +51,7 @@ void ProductPage::show (const Catalog::Product& productToShow, const juce::Strin
 
     gallery.show (*product, catalogSource);
     header.show (*product);
+    earlierVersions.show (*product);
 
     setState (installed, busy, progress, newStatus);
     setOffers (offers);
@@ -61,6 +67,7 @@ void ProductPage::clear()
     gallery.clear();
     header.clear();
     actions.clear();
+    earlierVersions.clear();
     setOffers ({});
     page = {};
     resized();
@@ -81,6 +88,7 @@ void ProductPage::layout (int width)
     gallery.setLayout (page.gallery);
     actions.setLayout (page.actions);
     facts.setRows (page.facts.rows);
+    earlierVersions.setLayout (page.earlier, product.has_value() ? Palette::kindColour ((int) product->kind) : juce::Colour());
 
     const auto newBounds = juce::Rectangle<int> (getX(), getY(), width, page.height);
 
@@ -98,9 +106,14 @@ void ProductPage::setState (const InstalledProduct& installed, bool busy, double
     status = newStatus;
 
     if (product.has_value())
+    {
         actions.setState (*product, installed, busy, progress, status);
+        earlierVersions.setState (*product, installed, busy, status);
+    }
     else
+    {
         actions.clear();
+    }
 }
 
 void ProductPage::setOffers (const std::vector<EditionOffer>& offers)
@@ -145,6 +158,7 @@ void ProductPage::resized()
     header.setBounds (page.header);
     actions.setBounds (page.actions.bounds);
     facts.setBounds (page.facts.bounds);
+    earlierVersions.setBounds (page.earlier.bounds);
 }
 
 void ProductPage::selectPicture (int index)

@@ -6,6 +6,7 @@
 #include "local/ProductStatus.h"
 #include "local/StudioEditions.h"
 #include "views/page/PageActions.h"
+#include "views/page/PageEarlierVersions.h"
 #include "views/page/PageFacts.h"
 #include "views/page/PageGallery.h"
 #include "views/page/PageHeader.h"
@@ -56,6 +57,7 @@ public:
 
     std::function<void()> onInstall, onRemove, onBuy, onExplain, onOpenApp;
     std::function<void (const juce::String& editionId)> onBuyEdition;
+    std::function<void (const juce::String& version)> onInstallVersion;  // an earlier version's button
     std::function<void (int pictureIndex)> onEnlarge;
 
     void paint (juce::Graphics& g) override;
@@ -72,6 +74,7 @@ private:
     PageHeader header;
     PageActions actions;
     PageFacts facts;
+    PageEarlierVersions earlierVersions;
 
     PageLayout::Page page;
     int lastWidth = 0;

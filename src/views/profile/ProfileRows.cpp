@@ -88,6 +88,8 @@ juce::String statusLine (const Catalog::Product& product, const InstalledProduct
         return "Under its old name" + separator + "UPDATE renames it";
 
     const auto version = installed.version.isNotEmpty() ? installed.version : juce::String ("version unknown");
+    if (installed.keptAt.isNotEmpty() && updateAvailable (product, installed))
+        return "Kept at " + version + separator + product.version + " is out";
     return version + separator + (updateAvailable (product, installed) ? product.version + " is out" : juce::String ("up to date"));
 }
 
@@ -109,7 +111,7 @@ std::vector<ProductEntry> productEntries (const std::vector<Catalog::Product>& p
         entry.productId = product.id;
         entry.name = product.name;
         entry.statusText = statusLine (product, onDisk);
-        entry.statusColour = updateAvailable (product, onDisk) ? Palette::amber : Palette::muted;
+        entry.statusColour = offersUpdate (product, onDisk) ? Palette::amber : Palette::muted;
         entry.badgeText = badge.text;
         entry.badgeColour = juce::Colour (badge.colour);
         entry.installed = onDisk.present;
@@ -130,7 +132,7 @@ std::array<Tile, 4> summaryTiles (const std::vector<Catalog::Product>& products,
     {
         const auto& onDisk = installedFor (installed, product.id);
         present += onDisk.present ? 1 : 0;
-        updates += updateAvailable (product, onDisk) ? 1 : 0;
+        updates += offersUpdate (product, onDisk) ? 1 : 0;
         free += product.free ? 1 : 0;
         owned += statusFor (statuses, product.id).owned ? 1 : 0;
     }

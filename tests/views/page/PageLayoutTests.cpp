@@ -199,6 +199,41 @@ TEST (PageLayoutPage, SectionsWithoutItemsTakeNoRoom)
     EXPECT_FLOAT_EQ (item.area.getWidth(), 342.0f - 18.0f);
 }
 
+TEST (PageLayoutPage, EarlierVersionsFollowTheFactsEachWithItsNotesAndButton)
+{
+    auto product = productWithPictures ({});
+    product.whatsNew = { "A new filter" };
+    const auto without = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
+    EXPECT_TRUE (without.earlier.bounds.isEmpty());
+
+    product.earlier = { { "1.2.0", "2026-10-02", { "Quieter", "Faster" }, {}, {}, {} }, { "1.1.0", "", {}, {}, {}, {} } };
+    const auto page = PageLayout::layoutPage (product, 0, 900, 0, twoFacts);
+    juce::StringArray headings;
+    for (const auto& heading : page.headings)
+        headings.add (heading.text);
+    EXPECT_EQ (headings.joinIntoString ("|").toStdString(), "ABOUT CORVALE DEEP PAD|AT A GLANCE|EARLIER VERSIONS|WHAT'S NEW");
+
+    const auto& section = page.earlier;
+    ASSERT_EQ (section.rows.size(), 2u);
+    EXPECT_GE ((float) section.bounds.getY(), (float) page.facts.bounds.getBottom());
+    EXPECT_EQ (section.rows[0].title, juce::String::fromUTF8 ("1.2.0 \xc2\xb7 2 Oct 2026"));
+    EXPECT_EQ (section.rows[1].title, "1.1.0") << "no date, no separator";
+    EXPECT_EQ (section.rows[0].notes.size(), 2u);
+    EXPECT_TRUE (section.rows[0].notes[0].bulleted);
+
+    // Top to bottom: title, notes, button, then the next version; all inside the section.
+    const auto& first = section.rows[0];
+    EXPECT_LT (first.titleArea.getBottom(), first.notes[0].area.getY());
+    EXPECT_LT (first.notes[1].area.getBottom(), (float) first.button.getY());
+    EXPECT_LT (first.button.getBottom(), (int) section.rows[1].titleArea.getY());
+    EXPECT_EQ (first.button.getHeight(), 30);
+    EXPECT_TRUE (section.bounds.withZeroOrigin().contains (section.rows[1].button));
+
+    // WHAT'S NEW moves down by the section's height.
+    EXPECT_GT (page.headings[3].area.getY(), (float) section.bounds.getBottom());
+    EXPECT_GT (page.height, without.height);
+}
+
 TEST (PageLayoutPage, HeightCoversTheLongerColumnPlus24)
 {
     auto product = productWithPictures ({});

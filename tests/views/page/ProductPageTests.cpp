@@ -229,6 +229,44 @@ TEST (ProductPageButton, AnInstalledCurrentAppCanBeOpened)
     }
 }
 
+TEST (ProductPageEarlier, AButtonForEachVersionTheUserMayInstall)
+{
+    auto product = plugin();
+    product.free = true;
+    product.earlier = { { "2.0.0", "2026-10-02", {}, {}, {}, { "packages/2.0.0.zip", "", 10 } },
+                        { "1.9.0", "", {}, {}, {}, {} } };
+    const auto& withPackage = product.earlier[0];
+    const ProductStatus free { false, true };
+
+    struct Case
+    {
+        const char* what;
+        const Catalog::EarlierVersion& version;
+        InstalledProduct installed;
+        bool busy;
+        ProductStatus status;
+        bool visible, enabled;
+        const char* label;
+    };
+    const Case cases[] {
+        { "installed newest", withPackage, { true, false, "2.1.0" }, false, free, true, true, "Install 2.0.0" },
+        { "not installed", withPackage, {}, false, free, true, true, "Install 2.0.0" },
+        { "the version installed", withPackage, { true, false, "2.0" }, false, free, true, false, "Installed" },
+        { "a job works on it", withPackage, { true, false, "2.1.0" }, true, free, true, false, "Install 2.0.0" },
+        { "no package for this computer", product.earlier[1], { true, false, "2.1.0" }, false, free, false, false, "Install 1.9.0" },
+        { "not the user's to install", withPackage, { true, false, "2.1.0" }, false, {}, false, false, "Install 2.0.0" },
+    };
+    for (const auto& c : cases)
+    {
+        auto shown = product;
+        shown.free = c.status.free;
+        const auto button = PageText::earlierButtonFor (shown, c.version, c.installed, c.busy, c.status);
+        EXPECT_EQ (button.visible, c.visible) << c.what;
+        EXPECT_EQ (button.enabled, c.enabled) << c.what;
+        EXPECT_EQ (button.label.toStdString(), c.label) << c.what;
+    }
+}
+
 //==============================================================================
 class ProductPageView : public ::testing::Test
 {
@@ -481,4 +519,28 @@ TEST_F (ProductPageView, ClearedPageShowsNothingAndIgnoresClicks)
     click (picture);
     click ({ 100, 100 });
     EXPECT_TRUE (calls.isEmpty());
+}
+
+TEST_F (ProductPageView, AnEarlierVersionsButtonNamesItsVersion)
+{
+    juce::StringArray versions;
+    page.onInstallVersion = [&] (const juce::String& version) { versions.add (version); };
+    auto product = plugin();
+    product.free = true;
+    product.earlier = { { "2.0.0", "2026-10-02", { "Quieter" }, {}, {}, { "packages/2.0.0.zip", "", 10 } },
+                        { "1.9.0", "2026-07-15", {}, {}, {}, { "packages/1.9.0.zip", "", 10 } } };
+    open (product, { true, false, "2.1.0" }, false, ProductStatus { false, true });
+
+    auto* older = child (page, "earlier 1.9.0");
+    ASSERT_NE (older, nullptr);
+    EXPECT_TRUE (older->isVisible());
+    EXPECT_EQ (older->getButtonText(), "Install 1.9.0");
+    EXPECT_EQ (onPage (page, *older), page.getLayout().earlier.rows[1].button + page.getLayout().earlier.bounds.getPosition());
+    older->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (versions.joinIntoString (",").toStdString(), "1.9.0");
+
+    // A paid product this user doesn't own offers none.
+    page.setState ({ true, false, "2.1.0" }, false, 0.0, {});
+    EXPECT_FALSE (child (page, "earlier 2.0.0")->isVisible());
 }
