@@ -15,7 +15,8 @@ Map load (const juce::File& dataFolder)
     if (! file.existsAsFile() || file.getSize() > largestFile)
         return kept;
 
-    if (auto* object = juce::JSON::parse (file.loadFileAsString()).getDynamicObject())
+    const auto json = juce::JSON::parse (file.loadFileAsString());
+    if (auto* object = json.getDynamicObject())
         for (const auto& [id, version] : object->getProperties())
             if (version.isString() && version.toString().isNotEmpty())
                 kept[id.toString()] = version.toString();
