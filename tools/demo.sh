@@ -152,6 +152,19 @@ if [[ $headless -eq 1 ]]; then
     "$build/bin/elvarin-studio" --scan-only --plugin-folder "$run/VST3" --out "$run/studio-scan" 2>/dev/null \
         | sed -n 's/^loaded: /  loaded: /p'
     echo "  (and $(grep -c '"reason"' "$run/studio-scan/plugins.json") stand-ins it couldn't load; see $run/studio-scan/plugins.json)"
+
+    # Going back: Penthal Hall's page lists its earlier versions; 2.4.0 replaces 2.4.1 after
+    # a question and stays there, so UPDATE ALL leaves it, until its own Update.
+    say "open Penthal Hall" "scroll 520" >/dev/null; sleep 0.5; say "shot earlier-versions"
+    say "click Install 2.4.0 @ page" >/dev/null
+    for _ in $(seq 50); do say state | grep -q "^dialog: Go back" && break; sleep 0.1; done
+    say "shot go-back-question"
+    say "click Go back @ dialog" >/dev/null
+    say "wait status Went back 60" | sed -n 's/^status: /Going back: /p'
+    say "scroll 0" >/dev/null; sleep 0.3; say "shot kept-page"
+    say "back" "type search Penthal" >/dev/null; sleep 0.5; say "shot kept"
+    say 'type search ""' >/dev/null
+    say state | sed -n 's/^installed: /Installed now: /p'
     say "click Install Studio @ studio" >/dev/null
     say "wait installed studio 120" >/dev/null
     say "click Open Studio @ studio" >/dev/null; sleep 1; say "shot studio-opening"

@@ -59,7 +59,7 @@ juce::String kindLine (const Catalog::Product& product)
 
 juce::String productStatusText (const Catalog::Product& product, const InstalledProduct& installed)
 {
-    if (! installed.present || installed.underOldName)
+    if (! installed.present || installed.underOldName || installed.keptAt.isNotEmpty())
         return installedLine (product, installed);
 
     return "Installed " + versionText (installed);
@@ -68,13 +68,18 @@ juce::String productStatusText (const Catalog::Product& product, const Installed
 juce::String fitStatusLine (const juce::String& fullText, bool isPresent, float room,
                             const std::function<float (const juce::String&)>& widthOf)
 {
-    auto text = fullText;
+    // The line may squeeze to 80 % before it counts as not fitting. An installed product's
+    // line shortens first: a kept one to "Kept at 2.0.0", then "Kept"; any other to "Installed".
+    juce::StringArray candidates { fullText };
+    if (isPresent && fullText.startsWith ("Kept at "))
+        candidates.addArray ({ fullText.upToFirstOccurrenceOf (" " + middleDot + " ", false, false), "Kept" });
+    else if (isPresent)
+        candidates.add ("Installed");
 
-    // The line may squeeze to 80 % before it counts as not fitting.
-    if (isPresent && room < 0.8f * widthOf (text))
-        text = "Installed";
-
-    return room >= 0.8f * widthOf (text) ? text : juce::String();
+    for (const auto& text : candidates)
+        if (room >= 0.8f * widthOf (text))
+            return text;
+    return {};
 }
 
 juce::Font titleFont (const juce::String& title, float boxWidth, float startSize, float minimumSize)

@@ -26,11 +26,13 @@ namespace CardLayout
 [[nodiscard]] juce::String kindLine (const Catalog::Product& product);
 
 /** The product card's status line before it is fitted: `installedLine`, or for a
-    product found under its current name "Installed " and its version. */
+    product found under its current name and not kept at an earlier version "Installed "
+    and its version. */
 [[nodiscard]] juce::String productStatusText (const Catalog::Product& product, const InstalledProduct& installed);
 
 /** The status line that fits `room` pixels, given how wide a text would be drawn:
-    an installed product falls back to "Installed"; empty when even that is more than
+    an installed product falls back to "Installed" (a kept one to "Kept at 2.0.0", then
+    "Kept"); empty when even that is more than
     25 % too wide (then nothing is drawn). */
 [[nodiscard]] juce::String fitStatusLine (const juce::String& fullText, bool isPresent, float room,
                                           const std::function<float (const juce::String&)>& widthOf);

@@ -98,6 +98,16 @@ TEST (CardLayoutTexts, StatusLineFallsBackToInstalledThenToNothing)
                            Case { 71.9f, false, "" } })  // not installed: never shortened
         EXPECT_EQ (CardLayout::fitStatusLine ("Installed 2.0.0", c.present, c.room, sixPerCharacter), juce::String (c.expected))
             << c.room << (c.present ? " present" : " absent");
+
+    // Kept at an earlier version: the whole line (28 characters, 168 pixels), then the
+    // version kept (13, 78), then the word (4, 24).
+    InstalledProduct kept { true, false, "1.0.0" };
+    kept.keptAt = "1.0.0";
+    const auto keptLine = CardLayout::productStatusText (product, kept);
+    EXPECT_EQ (keptLine, juce::String::fromUTF8 ("Kept at 1.0.0 \xc2\xb7 2.0.0 is out"));
+    for (const auto& c : { Case { 140.0f, true, "Kept at 1.0.0 \xc2\xb7 2.0.0 is out" }, Case { 134.0f, true, "Kept at 1.0.0" },
+                           Case { 60.0f, true, "Kept" }, Case { 19.0f, true, "" } })
+        EXPECT_EQ (CardLayout::fitStatusLine (keptLine, c.present, c.room, sixPerCharacter), juce::String::fromUTF8 (c.expected)) << c.room;
 }
 
 TEST (CardLayoutTexts, TitleShrinksInHalfPixelsDownToItsMinimum)
