@@ -94,6 +94,7 @@ TEST (ProfileProductEntries, StatusLineAndColourFollowWhatIsInstalled)
         { plugin, { true, false, "1.1.9" }, "1.1.9 " + dot + " 1.2.0 is out", Palette::amber },
         { plugin, { true, false, "" }, "version unknown " + dot + " 1.2.0 is out", Palette::amber },
         { plugin, { true, true, "1.2.0" }, "Under its old name " + dot + " UPDATE renames it", Palette::amber },
+        { plugin, { true, false, "1.1.9", InstallScope::everyone, false, "", "1.1.9" }, "Kept at 1.1.9 " + dot + " 1.2.0 is out", Palette::muted },
     };
 
     for (const auto& c : cases)
@@ -151,6 +152,10 @@ TEST (ProfileTiles, CountsSubtitlesAndColours)
     EXPECT_EQ (signedOut[3].title, "FREE");
     EXPECT_EQ (signedOut[3].value, "1");
     EXPECT_EQ (signedOut[3].valueColour, Palette::green);
+
+    auto keptBack = installed;
+    keptBack[a.id].keptAt = keptBack[a.id].version;
+    EXPECT_EQ (ProfileRows::summaryTiles ({ a, b, c }, keptBack, {}, false)[1].value, "0") << "a kept version is no update to count";
 
     const auto nothing = ProfileRows::summaryTiles ({ b }, { { "b", { true, false, "1.0.0" } } }, {}, true);
     EXPECT_EQ (nothing[1].subtitle, "everything is up to date");
