@@ -63,8 +63,9 @@ void keepAsEarlier (juce::DynamicObject& product)
     auto* entry = new juce::DynamicObject();
     entry->setProperty ("version", product.getProperty ("version"));
     entry->setProperty ("date", CatalogDates::isoText (juce::Time::getCurrentTime()).substring (0, 10));
-    entry->setProperty ("whatsNew", juce::JSON::parse (juce::JSON::toString (product.getProperty ("whatsNew"))));
-    entry->setProperty ("packages", juce::JSON::parse (juce::JSON::toString (product.getProperty ("packages"))));
+    for (const auto* key : { "whatsNew", "packages" })
+        if (product.hasProperty (key))
+            entry->setProperty (key, juce::JSON::parse (juce::JSON::toString (product.getProperty (key))));  // a deep copy
 
     juce::Array<juce::var> earlier;
     earlier.add (juce::var (entry));

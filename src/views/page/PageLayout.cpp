@@ -30,24 +30,32 @@ namespace
         return block;
     }
 
+    // A right-column section's heading, 28 below what came before; returns where its items start.
+    float addHeading (Page& page, const juce::String& title, float y)
+    {
+        y += 28.0f;
+        page.headings.push_back ({ title, { (float) page.columns.rightX, y, (float) page.columns.rightWidth, headingHeight } });
+        return y + 24.0f;
+    }
+
+    // A bulleted item of the right column: 18 in, with room for its dot on the left.
+    TextBlock bulletItem (const Page& page, const juce::String& text, juce::Colour colour, float y)
+    {
+        const auto font = Fonts::uiFont (13.0f);
+        return makeBlock (text, font, colour, 0.42f * font.getHeight(), { (float) page.columns.rightX + 18.0f, y },
+                          juce::jmax (0.0f, (float) page.columns.rightWidth - 18.0f), true);
+    }
+
     // A heading and its bulleted items; a section without items takes no room at all.
     float addSection (Page& page, const juce::String& title, const juce::StringArray& items, float y)
     {
         if (items.isEmpty())
             return y;
 
-        const auto x = (float) page.columns.rightX;
-        const auto width = (float) page.columns.rightWidth;
-        const auto font = Fonts::uiFont (13.0f);
-
-        y += 28.0f;
-        page.headings.push_back ({ title, { x, y, width, headingHeight } });
-        y += 24.0f;
-
+        y = addHeading (page, title, y);
         for (const auto& item : items)
         {
-            page.blocks.push_back (makeBlock (item, font, Palette::ink, 0.42f * font.getHeight(), { x + 18.0f, y },
-                                              juce::jmax (0.0f, width - 18.0f), true));
+            page.blocks.push_back (bulletItem (page, item, Palette::ink, y));
             y = page.blocks.back().area.getBottom() + 7.0f;
         }
 
@@ -96,11 +104,7 @@ namespace
 
         const auto x = (float) page.columns.rightX;
         const auto width = (float) page.columns.rightWidth;
-        const auto noteFont = Fonts::uiFont (13.0f);
-
-        y += 28.0f;
-        page.headings.push_back ({ "EARLIER VERSIONS", { x, y, width, headingHeight } });
-        y += 24.0f;
+        y = addHeading (page, "EARLIER VERSIONS", y);
 
         const auto top = y;
         std::vector<EarlierRow> rows;
@@ -114,8 +118,7 @@ namespace
 
             for (const auto& note : version.whatsNew)
             {
-                row.notes.push_back (makeBlock (note, noteFont, Palette::secondaryInk(), 0.42f * noteFont.getHeight(),
-                                                { x + 18.0f, y }, juce::jmax (0.0f, width - 18.0f), true));
+                row.notes.push_back (bulletItem (page, note, Palette::secondaryInk(), y));
                 y = row.notes.back().area.getBottom() + 5.0f;
             }
 
