@@ -433,6 +433,24 @@ TEST_F (MakerServerShop, ShopPackagesGoOnlyToAccountsThatMayHaveThem)
         EXPECT_NE (shop->get (path).status, 200) << path;
 }
 
+TEST_F (MakerServerShop, AnOwnerMayStillFetchTheVersionANewReleaseReplaced)
+{
+    // Publishing writes into the site, so this server gets a copy of its own.
+    const TempFolder site;
+    ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (site.get()));
+    MakerServerProcess ownServer (site.get());
+    ASSERT_TRUE (ownServer.isRunning());
+    ShopTestClient client (ownServer.baseUrl());
+    const auto owner = client.signUp (freshEmail(), {});
+    const auto nobody = client.signUp (freshEmail(), {});
+    ASSERT_TRUE (client.buy (owner, "sable-keys"));
+
+    ASSERT_TRUE (ownServer.control ("publish", jsonObject ({ { "id", "sable-keys" }, { "version", "2.3.0" } })));
+    EXPECT_EQ (client.get ("/shop-sim/packages/sable-keys-2.3.0.zip", owner.accessToken).status, 200);
+    EXPECT_EQ (client.get ("/shop-sim/packages/sable-keys.zip", owner.accessToken).status, 200) << "2.2.0, now an earlier version";
+    EXPECT_EQ (client.get ("/shop-sim/packages/sable-keys.zip", nobody.accessToken).status, 403);
+}
+
 TEST_F (MakerServerShop, FaultSwitchesReachEveryMethodOfTheShop)
 {
     const auto account = newAccount();

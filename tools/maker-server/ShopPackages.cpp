@@ -11,14 +11,23 @@ juce::var findProduct (const juce::var& catalog, const juce::String& productId)
     return {};
 }
 
-/** What follows "shop:" in each of the product's package references. */
-juce::StringArray shopPaths (const juce::var& product)
+void addShopPaths (const juce::var& packages, juce::StringArray& paths)
 {
-    juce::StringArray paths;
-    if (const auto* systems = product.getProperty ("packages", {}).getDynamicObject())
+    if (const auto* systems = packages.getDynamicObject())
         for (const auto& system : systems->getProperties())
             if (const auto url = system.value.getProperty ("url", {}).toString(); url.startsWith ("shop:"))
                 paths.addIfNotAlreadyThere (url.fromFirstOccurrenceOf ("shop:", false, false));
+}
+
+/** What follows "shop:" in each of the product's package references, its earlier
+    versions' included: an owner may go back to one. */
+juce::StringArray shopPaths (const juce::var& product)
+{
+    juce::StringArray paths;
+    addShopPaths (product.getProperty ("packages", {}), paths);
+    if (const auto* earlier = product.getProperty ("earlier", {}).getArray())
+        for (const auto& version : *earlier)
+            addShopPaths (version.getProperty ("packages", {}), paths);
     return paths;
 }
 }
