@@ -1,6 +1,16 @@
 """What the install benchmarks share: the maker server on a site of their own, and the
 install driver, whose one line of JSON is each run's result."""
-import json, os, subprocess, sys, time
+import argparse, json, os, subprocess, sys, time
+
+
+def arguments(doc, runs):
+    """The arguments every install benchmark takes: the build folder (build-release by
+    default) and how many runs of each; a script adds its own before parsing."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("build", nargs="?", default=os.path.join(root, "build-release"))
+    parser.add_argument("--runs", type=int, default=runs)
+    return parser
 
 
 def programs(build):

@@ -26,14 +26,11 @@ Build the folder first:
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_HUB_DEV_KEY=ON
     cmake --build build-release --target vorn-install-driver vorn-maker-server
 """
-import argparse, hashlib, json, os, random, shutil, statistics, subprocess, sys, tempfile, time, zipfile
+import hashlib, json, os, random, shutil, statistics, subprocess, sys, tempfile, time, zipfile
 
 import benchkit
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-parser.add_argument("build", nargs="?", default=os.path.join(root, "build-release"))
-parser.add_argument("--runs", type=int, default=5)
+parser = benchkit.arguments(__doc__, runs=5)
 parser.add_argument("--megabytes", type=int, default=512, help="bundle size, uncompressed")
 options = parser.parse_args()
 

@@ -22,14 +22,11 @@ Build the folder first:
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_HUB_DEV_KEY=ON
     cmake --build build-release --target vorn-install-driver vorn-maker-server
 """
-import argparse, hashlib, json, os, shutil, statistics, sys, tempfile, zipfile
+import hashlib, json, os, shutil, statistics, sys, tempfile, zipfile
 
 import benchkit
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-parser.add_argument("build", nargs="?", default=os.path.join(root, "build-release"))
-parser.add_argument("--runs", type=int, default=3)
+parser = benchkit.arguments(__doc__, runs=3)
 parser.add_argument("--packages", type=int, default=8)
 parser.add_argument("--megabytes", type=int, default=16)
 parser.add_argument("--rate", type=int, default=4_000_000)
