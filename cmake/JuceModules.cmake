@@ -23,7 +23,9 @@ if(NOT EXISTS "${VORN_JUCE_MODULES_DIR}/juce_core/juce_core.h")
 endif()
 
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET freetype2 fontconfig libcurl zlib libpng libjpeg)
+pkg_check_modules(JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET freetype2 fontconfig zlib libpng)
+# libjpeg's soname differs between distributions, so its decoder is carried in the program.
+find_library(VORN_STATIC_LIBJPEG NAMES libjpeg.a REQUIRED)
 find_package(Threads REQUIRED)
 
 set(juce_modules juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_cryptography)
@@ -48,8 +50,7 @@ target_compile_definitions(juce_static PUBLIC
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_STANDALONE_APPLICATION=1
     LINUX=1
-    JUCE_USE_CURL=1
-    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_USE_CURL=0
     JUCE_WEB_BROWSER=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -63,7 +64,7 @@ endforeach()
 # The modules are not ours: keep their warnings out of our builds.
 target_compile_options(juce_static PRIVATE -w)
 
-target_link_libraries(juce_static PUBLIC PkgConfig::JUCE_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(juce_static PUBLIC PkgConfig::JUCE_SYSTEM_LIBS "${VORN_STATIC_LIBJPEG}" Threads::Threads ${CMAKE_DL_LIBS} rt)
 
 # The audio modules, for the demo's real VST3 plugins and the stand-in Studio that hosts
 # them; built only for those. The same settings as juce_static, with VST3 hosting on. No

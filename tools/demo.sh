@@ -67,27 +67,9 @@ hub=$!
 pids+=($hub)
 
 # A control request to the maker server (a fault switch, a release).
-control() {
-    python3 -c 'import sys, urllib.request; urllib.request.urlopen(urllib.request.Request(sys.argv[1], data=sys.argv[2].encode(), headers={"Content-Type": "application/json"}), timeout=120)' \
-        "$base/control/$1" "$2"
-}
+control() { python3 "$root/tools/lib/control.py" "$base" "$1" "$2" >/dev/null; }
 
-say() { python3 - "$port" "$@" <<'PY'
-import socket, sys
-port = int(sys.argv[1])
-for line in sys.argv[2:]:
-    s = socket.create_connection(("127.0.0.1", port), timeout=70)
-    s.sendall((line + "\n").encode())
-    reply = b""
-    while chunk := s.recv(65536):
-        reply += chunk
-    try:
-        print(reply.decode().rstrip("\n"), flush=True)
-    except BrokenPipeError:  # the reader (grep -q) has seen enough
-        sys.stdout = None
-        break
-PY
-}
+say() { python3 "$root/tools/lib/say.py" "$port" "$@"; }
 
 for _ in $(seq 150); do say state >/dev/null 2>&1 && break; sleep 0.2; done
 echo

@@ -6,56 +6,20 @@
 set -euo pipefail
 
 wanted_upstream="8.0.6"
-cache_root="${VORN_HUB_DEPS:-}"
-if [[ -z "$cache_root" ]]; then
-    if [[ $(id -u) -eq 0 ]]; then cache_root=/var/cache/vorn-audio-hub; else cache_root="$HOME/.cache/vorn-audio-hub"; fi
-fi
-target="$cache_root/juce-$wanted_upstream"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian-archive.sh"
+target="$(dependency_cache)/juce-$wanted_upstream"
 stamp="$target/.fetched"
 
 if [[ -f "$stamp" && -d "$target/modules/juce_core" ]]; then
     exit 0
 fi
 
-# The first Debian mirror named by the system's own sources, in either file format.
-find_mirror() {
-    local file uri
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [[ -f "$file" ]] || continue
-        uri=$(awk 'tolower($1)=="uris:" { for (i = 2; i <= NF; i++) print $i }' "$file" | grep -v -- '-security' | head -n 1 || true)
-        [[ -n "$uri" ]] && { echo "$uri"; return; }
-    done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [[ -f "$file" ]] || continue
-        uri=$(awk '$1=="deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }' "$file" | grep -v -- '-security' | head -n 1 || true)
-        [[ -n "$uri" ]] && { echo "$uri"; return; }
-    done
-}
-
-mirror=$(find_mirror)
-if [[ -z "$mirror" ]]; then
-    echo "fetch-juce: no Debian mirror found in the system's apt sources" >&2
-    exit 1
-fi
+mirror=$(require_debian_mirror)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/etc"
-echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror%/} trixie main" > "$work/etc/sources.list"
-
-apt_options=(
-    -o "Dir::Etc::sourcelist=$work/etc/sources.list"
-    -o "Dir::Etc::sourceparts=/dev/null"
-    -o "Dir::State::Lists=$work/lists"
-    -o "Dir::Cache=$work/cache"
-    -o "Dir::Cache::archives=$work/cache/archives"
-    -o "APT::Sandbox::User=$(id -un)"
-    -o "Debug::NoLocking=1"
-    -o "Acquire::Languages=none"
-)
-
 echo "Fetching the JUCE module sources (Debian trixie, juce-modules-source-data)..."
-apt-get "${apt_options[@]}" -qq update
+private_apt "$work" "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror trixie main"
 version=$(apt-cache "${apt_options[@]}" policy juce-modules-source-data | awk '/Candidate:/ { print $2 }')
 if [[ "$version" != "$wanted_upstream"* ]]; then
     echo "fetch-juce: expected JUCE $wanted_upstream, the mirror offers '$version'" >&2

@@ -8,13 +8,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 packages=(
     build-essential cmake ninja-build pkgconf ccache git
     debian-archive-keyring ca-certificates
-    libcurl4-openssl-dev libssl-dev openssl zlib1g-dev
+    libssl-dev openssl zlib1g-dev
     libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     fonts-dejavu-core fonts-inter
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsimdjson-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb x11-utils xauth openbox wmctrl
-    zip unzip pkexec polkitd dbus-daemon dbus-bin util-linux xdg-utils desktop-file-utils python3
+    zip unzip debootstrap pkexec polkitd dbus-daemon dbus-bin util-linux xdg-utils desktop-file-utils python3
     chromium chromium-driver
     clang-14 libclang-rt-14-dev llvm-14
 )
@@ -39,3 +39,4 @@ if ((${#missing[@]} > 0)); then
 fi
 
 "$here/fetch-juce.sh"
+"$here/build-bundled-libs.sh"

@@ -162,6 +162,7 @@ juce::String reasonFor (Http::Failure failure)
         case Http::Failure::stalled: return "the server stopped sending";
         case Http::Failure::none:
         case Http::Failure::unreachable:
+        case Http::Failure::untrusted:
         case Http::Failure::aborted:
         case Http::Failure::refused:
         case Http::Failure::tooLarge:

@@ -153,6 +153,17 @@ namespace
         return curl_easy_getinfo (curl, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
     }
 
+    /** The server's certificate must chain to one of these authorities and name the host
+        asked for. The library was built without a store of its own, so an empty location
+        trusts nobody. */
+    void trustOnly (CURL* curl, const CertificateStore::Location& authorities)
+    {
+        curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt (curl, CURLOPT_CAINFO, authorities.bundleFile.isNotEmpty() ? authorities.bundleFile.toRawUTF8() : nullptr);
+        curl_easy_setopt (curl, CURLOPT_CAPATH, authorities.folder.isNotEmpty() ? authorities.folder.toRawUTF8() : nullptr);
+    }
+
     Failure failureOf (CURLcode result, bool wasConnected)
     {
         switch (result)
@@ -172,6 +183,10 @@ namespace
             case CURLE_HTTP2:
             case CURLE_HTTP2_STREAM:
                 return Failure::reset;
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CACERT_BADFILE:
+            case CURLE_SSL_ISSUER_ERROR:
+                return Failure::untrusted;
             case CURLE_ABORTED_BY_CALLBACK:
                 return Failure::aborted;
             default:
@@ -200,6 +215,7 @@ namespace
         // Only the web: a redirect must never lead to a local file or another protocol.
         curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        trustOnly (curl, request.trustedAuthorities ? *request.trustedAuthorities : CertificateStore::ofThisComputer());
         curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, (long) juce::jmax (1, request.connectTimeoutMs));
         curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt (curl, CURLOPT_MAXREDIRS, (long) juce::jmax (0, request.maxRedirects));

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/CertificateStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 
 /** The Hub's one HTTP transport, on libcurl. Every request of the program (catalog,
-    pictures, shop, packages) goes through here, so time-outs and redirect rules are
-    applied the same way everywhere. Safe to call from any thread; each thread keeps its
+    pictures, shop, packages) goes through here, so time-outs, redirect rules and the
+    checks of https servers are applied the same way everywhere. Safe to call from any thread; each thread keeps its
     own connection cache, so repeated requests to one server reuse their connection.
 */
 namespace Http
@@ -27,6 +30,10 @@ struct Request
     size_t maxBodyBytes = 0;
     /** Polled during the transfer; returning true abandons it. */
     std::function<bool()> shouldAbort;
+    /** The authorities an https server's certificate must chain to: this computer's own
+        store unless another is given. The server's certificate is always checked, and its
+        host name with it; nothing turns that off. */
+    std::optional<CertificateStore::Location> trustedAuthorities;
 };
 
 /** Why an exchange did not complete, in the terms a caller acts on. */
@@ -36,6 +43,7 @@ enum class Failure
     unreachable,  // no connection could be made (or none in time)
     cut,          // the server closed the connection before the end of its answer
     reset,        // the connection broke (reset, or a read or send failed)
+    untrusted,    // the server's certificate isn't one the trusted authorities vouch for, or names another host
     stalled,      // an answer began, then nothing moved for the no-progress limit
     aborted,      // shouldAbort said so
     refused,      // the sink declined the answer or a chunk of it

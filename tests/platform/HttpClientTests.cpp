@@ -1,4 +1,6 @@
 #include "platform/HttpClient.h"
+#include "support/TempFolder.h"
+#include "support/TestCertificates.h"
 
 #include <httplib.h>
 
@@ -235,5 +237,111 @@ TEST (HttpClient, ABodyOverTheLimitFailsWhetherAnnouncedOrNot)
         const auto allowed = Http::send (request);
         EXPECT_TRUE (allowed.completed()) << path << ": " << allowed.error;
         EXPECT_EQ (allowed.body.getSize(), (size_t) 1 << 20) << path;
+    }
+}
+
+namespace
+{
+/** An https server on a free loopback port, answering "hello" with the given certificate. */
+class LocalTlsServer
+{
+public:
+    explicit LocalTlsServer (const TestCertificates::KeyPair& identity)
+        : server (identity.certificate.getFullPathName().toRawUTF8(), identity.key.getFullPathName().toRawUTF8())
+    {
+        server.Get ("/hello", [] (const httplib::Request&, httplib::Response& response) { response.set_content ("hello", "text/plain"); });
+        server.set_keep_alive_timeout (1);
+        port = server.bind_to_any_port ("127.0.0.1");
+        thread = std::thread ([this] { server.listen_after_bind(); });
+        while (! server.is_running())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    ~LocalTlsServer()
+    {
+        server.stop();
+        thread.join();
+    }
+
+    juce::String url() const { return "https://127.0.0.1:" + juce::String (port) + "/hello"; }
+
+private:
+    httplib::SSLServer server;
+    std::thread thread;
+    int port = 0;
+};
+}
+
+TEST (HttpClient, AnHttpsServerIsTrustedOnlyWhenItsCertificateChainsToTheStoreAndNamesTheHost)
+{
+    TempFolder folder;
+    const auto authority = TestCertificates::makeAuthority (folder.get(), "Test Authority");
+    const auto stranger = TestCertificates::makeAuthority (folder.get(), "Another Authority");
+    ASSERT_TRUE (TestCertificates::makeHashedFolder (authority, folder / "hashed"));
+    LocalTlsServer rightHost (TestCertificates::makeServer (authority, folder.get(), "right", "IP:127.0.0.1,DNS:localhost"));
+    LocalTlsServer otherHost (TestCertificates::makeServer (authority, folder.get(), "other", "DNS:elsewhere.example"));
+
+    using Store = CertificateStore::Location;
+    const struct
+    {
+        const char* what;
+        const LocalTlsServer& server;
+        std::optional<Store> store;
+        bool trusted;
+    } cases[] = {
+        { "the authority's bundle", rightHost, Store { authority.certificate.getFullPathName(), {} }, true },
+        { "a folder with the authority", rightHost, Store { {}, (folder / "hashed").getFullPathName() }, true },
+        { "another authority's bundle", rightHost, Store { stranger.certificate.getFullPathName(), {} }, false },
+        { "no store at all", rightHost, Store {}, false },
+        { "this computer's own store", rightHost, std::nullopt, false },
+        { "a certificate for another host", otherHost, Store { authority.certificate.getFullPathName(), {} }, false },
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.what);
+        auto request = get (test.server.url());
+        request.trustedAuthorities = test.store;
+        const auto response = Http::send (request);
+        if (test.trusted)
+        {
+            EXPECT_TRUE (response.completed()) << response.error;
+            EXPECT_EQ (response.body.toString(), "hello");
+        }
+        else
+        {
+            EXPECT_FALSE (response.completed());
+            EXPECT_EQ (response.status, 0);
+            EXPECT_EQ (response.failure, Http::Failure::untrusted) << response.error;
+        }
+    }
+}
+
+TEST (CertificateStore, TakesTheFirstBundleTheDistributionsKeepElseTheFolder)
+{
+    using Store = CertificateStore::Location;
+    const juce::String debian = "/etc/ssl/certs/ca-certificates.crt", fedora = "/etc/pki/tls/certs/ca-bundle.crt",
+                       suse = "/etc/ssl/ca-bundle.pem", folder = "/etc/ssl/certs";
+    const struct
+    {
+        juce::StringArray present;
+        Store expected;
+    } cases[] = {
+        { { debian, fedora, suse, folder }, { debian, {} } },
+        { { fedora, suse, folder }, { fedora, {} } },
+        { { suse, folder }, { suse, {} } },
+        { { folder }, { {}, folder } },
+        { { debian }, { debian, {} } },
+        { {}, {} },
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.present.joinIntoString (" "));
+        const auto isThere = [&] (const juce::String& path) { return test.present.contains (path); };
+        const auto found = CertificateStore::find ([&] (const juce::String& path) { return path != folder && isThere (path); },
+                                                   [&] (const juce::String& path) { return path == folder && isThere (path); });
+        EXPECT_EQ (found.bundleFile, test.expected.bundleFile);
+        EXPECT_EQ (found.folder, test.expected.folder);
     }
 }

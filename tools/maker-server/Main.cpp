@@ -1,7 +1,8 @@
 // vorn-maker-server: serves the demo site's catalog, pictures and packages over HTTP, the
 // test shop and the AI service, with fault switches for tests. See README.md.
 //
-//   [VORN_SHOP_TESTER_CODE=...] vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N] [--hub-program <file>]
+//   [VORN_SHOP_TESTER_CODE=...] vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N]
+//                                                 [--hub-program <file>] [--tls-cert <pem> --tls-key <pem>]
 
 #include "MakerServer.h"
 
@@ -42,13 +43,22 @@ int main (int argc, char* argv[])
     options.port = optionValue (arguments, "--port").getIntValue();
     if (const auto hubProgram = optionValue (arguments, "--hub-program"); hubProgram.isNotEmpty())
         options.hubProgram = workingFolder.getChildFile (hubProgram);
+    const auto certificate = optionValue (arguments, "--tls-cert"), key = optionValue (arguments, "--tls-key");
+    if (certificate.isNotEmpty() && key.isNotEmpty())
+    {
+        options.tlsCertificate = workingFolder.getChildFile (certificate);
+        options.tlsKey = workingFolder.getChildFile (key);
+    }
     // A secret: taken from the environment, which only this user can read, never from the
     // command line, which every user of the computer can list.
     options.testerCode = juce::SystemStats::getEnvironmentVariable ("VORN_SHOP_TESTER_CODE", {}).trim();
 
-    if (optionValue (arguments, "--root").isEmpty() || optionValue (arguments, "--key").isEmpty())
+    if (optionValue (arguments, "--root").isEmpty() || optionValue (arguments, "--key").isEmpty()
+        || certificate.isEmpty() != key.isEmpty())
     {
-        std::cerr << "usage: vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N] [--hub-program <file>]" << std::endl;
+        std::cerr << "usage: vorn-maker-server --root <site folder> --key <private key pem> [--host 127.0.0.1] [--port N] "
+                     "[--hub-program <file>] [--tls-cert <pem> --tls-key <pem>]"
+                  << std::endl;
         return 2;
     }
 
@@ -73,7 +83,7 @@ int main (int argc, char* argv[])
         server.stop();
     });
 
-    std::cout << "listening on http://" << options.host << ":" << server.getPort() << std::endl;
+    std::cout << "listening on " << options.scheme() << "://" << options.host << ":" << server.getPort() << std::endl;
     server.run();
 
     // run() may also end on its own; wake the waiter so it can be joined.

@@ -205,11 +205,19 @@ void replyNotFound (httplib::Response& response)
 }
 }
 
+std::unique_ptr<httplib::Server> MakerServer::makeHttpServer (const Options& options)
+{
+    if (options.speaksHttps())
+        return std::make_unique<httplib::SSLServer> (options.tlsCertificate.getFullPathName().toRawUTF8(),
+                                                     options.tlsKey.getFullPathName().toRawUTF8());
+    return std::make_unique<httplib::Server>();
+}
+
 MakerServer::MakerServer (const Options& optionsToUse)
     : options (optionsToUse),
       signer (optionsToUse.signingKey),
       catalog (signer),
-      http (std::make_unique<httplib::Server>())
+      http (makeHttpServer (optionsToUse))
 {
 }
 
@@ -219,6 +227,8 @@ juce::String MakerServer::start()
 {
     if (signer.getLoadError().isNotEmpty())
         return signer.getLoadError();
+    if (! http->is_valid())
+        return "The certificate or key can't be read: " + options.tlsCertificate.getFullPathName() + ", " + options.tlsKey.getFullPathName();
 
     const auto catalogFile = options.root.getChildFile (juce::String (catalogPath).substring (1));
     juce::MemoryBlock bytes;
@@ -266,6 +276,7 @@ juce::String MakerServer::start()
     ShopService::Options shopOptions;
     shopOptions.siteRoot = options.root;
     shopOptions.testerCode = options.testerCode;
+    shopOptions.scheme = options.scheme();
     shopOptions.fallbackHost = (options.host.containsChar (':') ? "[" + options.host + "]" : options.host) + ":" + juce::String (port);
     shop = std::make_unique<ShopService> (shopOptions, catalog);
     return {};

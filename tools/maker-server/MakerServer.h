@@ -31,6 +31,10 @@ public:
         int port = 0;             // 0 picks a free port
         juce::String testerCode;  // a sign-up that gives it makes a test account; empty: none does
         juce::File hubProgram;    // the Hub program a "hub-release" packs; none: that request is refused
+        juce::File tlsCertificate, tlsKey;  // PEM files: with both, the server speaks https only
+
+        bool speaksHttps() const { return tlsCertificate != juce::File() && tlsKey != juce::File(); }
+        juce::String scheme() const { return speaksHttps() ? "https" : "http"; }
     };
 
     explicit MakerServer (const Options& options);
@@ -65,6 +69,8 @@ public:
     };
 
 private:
+    static std::unique_ptr<httplib::Server> makeHttpServer (const Options& options);
+
     Options options;
     CatalogSigner signer;
     CatalogState catalog;

@@ -405,7 +405,7 @@ void ShopService::resetSwitches()
 juce::String ShopService::checkoutAddress (const Request& request, const juce::String& orderId, const juce::String& key) const
 {
     const auto host = isUsableHost (request.host) ? request.host : options.fallbackHost;
-    return "http://" + host + shopBase + "/checkout/" + orderId + "?key=" + key;
+    return options.scheme + "://" + host + shopBase + "/checkout/" + orderId + "?key=" + key;
 }
 
 ShopService::Reply ShopService::package (const Request& request, const juce::String& path)

@@ -40,6 +40,7 @@ public:
         juce::File siteRoot;        // the shop's packages lie in <root>/shop-sim/packages
         juce::String testerCode;    // a sign-up that gives it makes a test account; empty: none does
         juce::String fallbackHost;  // "host:port" for addresses when a request names no usable Host
+        juce::String scheme { "http" };  // how the server is reached, for the addresses it hands out
     };
 
     ShopService (const Options& options, const CatalogState& catalog);
