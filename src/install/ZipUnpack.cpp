@@ -1,5 +1,6 @@
 #include "install/ZipUnpack.h"
 
+#include "install/ZipLinks.h"
 #include "platform/FileModes.h"
 #include "platform/OutsideText.h"
 
@@ -48,6 +49,54 @@ bool isPlainFile (const juce::ZipFile::ZipEntry& entry)
 {
     const auto path = pathOf (entry);
     return path.isNotEmpty() && ! isFolderEntry (path) && ! entry.isSymbolicLink;
+}
+
+bool hasUtf8Name (const juce::ZipFile::ZipEntry& entry)
+{
+    const auto* nameBytes = entry.filename.toRawUTF8();
+    return OutsideText::isUtf8 (nameBytes, std::strlen (nameBytes));
+}
+
+/** Checks the zip's links before anything is written: see ZipLinks. Entries with names the
+    unpacking refuses anyway (not UTF-8, outside the folder) are left to it. */
+juce::String checkLinks (juce::ZipFile& zip, const juce::File& targetFolder)
+{
+    std::vector<ZipLinks::Entry> entries;
+
+    for (int index = 0; index < zip.getNumEntries(); ++index)
+    {
+        const auto& entry = *zip.getEntry (index);
+        if (! hasUtf8Name (entry))
+            continue;
+
+        const auto target = targetOf (entry, targetFolder);
+        if (! target.isAChildOf (targetFolder))
+            continue;
+
+        ZipLinks::Entry checked { entry.filename, juce::StringArray::fromTokens (target.getRelativePathFrom (targetFolder), "/", {}), entry.isSymbolicLink, {} };
+
+        if (entry.isSymbolicLink)
+        {
+            // The reader reads a link's target whole, into memory of the size its stream
+            // claims (for a stored entry the compressed size, for a deflated one the
+            // uncompressed size).
+            const std::unique_ptr<juce::InputStream> link (zip.createStreamForEntry (index));
+            if (link == nullptr)
+                return "Failed to open the zip file for reading";
+            if (link->getTotalLength() > longestLinkTarget)
+                return "A link entry is too long";
+
+            juce::MemoryBlock bytes;
+            link->readIntoMemoryBlock (bytes);
+            if (! OutsideText::isUtf8 (bytes.getData(), bytes.getSize()))
+                return "The link " + entry.filename + " holds a target that is not UTF-8 text";
+            checked.target = bytes.toString();
+        }
+
+        entries.push_back (std::move (checked));
+    }
+
+    return ZipLinks::check (entries);
 }
 
 /** Writes one entry with the reader, then checks it came out whole and gives it its mode. */
@@ -108,6 +157,9 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
 {
     juce::ZipFile zip (zipFile);
 
+    if (const auto error = checkLinks (zip, targetFolder); error.isNotEmpty())
+        return error;
+
     // Large files are written after the rest, several at a time: inflating is what takes
     // the time, and each file inflates on its own. Everything that shapes the tree (folders,
     // links, small files) comes first, in the zip's order.
@@ -120,18 +172,8 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
 
         // The reader keeps a name's bytes as they are, and path work on a name that is not
         // UTF-8 goes wrong (looking for its parent folders never ends).
-        const auto* nameBytes = entry.filename.toRawUTF8();
-        if (! OutsideText::isUtf8 (nameBytes, std::strlen (nameBytes)))
+        if (! hasUtf8Name (entry))
             return "An entry's name is not UTF-8 text";
-
-        // The reader reads a link's target whole, into memory of the size its stream claims
-        // (for a stored entry the compressed size, for a deflated one the uncompressed size).
-        if (entry.isSymbolicLink)
-        {
-            const std::unique_ptr<juce::InputStream> link (zip.createStreamForEntry (index));
-            if (link != nullptr && link->getTotalLength() > longestLinkTarget)
-                return "A link entry is too long";
-        }
 
         const auto target = targetOf (entry, targetFolder);
 

@@ -20,14 +20,22 @@ juce::MemoryBlock withNameBytes (juce::MemoryBlock zip, const char* from, const 
     return zip;
 }
 
-/** A zip with one stored entry whose central record claims `claimedSize` bytes (compressed
-    and not) and carries these Unix mode bits: what the builder won't make. */
-juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& content, juce::uint32 mode, juce::uint32 claimedSize)
+/** One entry of a zip written byte by byte: its name, its stored bytes (a link's target
+    for a link), its Unix mode and the size its central record claims (-1: the real one). */
+struct RawEntry
+{
+    juce::String name;
+    juce::String content;
+    juce::uint32 mode = 0100644;
+    juce::int64 claimedSize = -1;
+};
+
+/** A zip of stored entries with Unix modes: what the builder won't make (links whose
+    targets don't exist here, sizes that lie). */
+juce::MemoryBlock storedZip (const std::vector<RawEntry>& entries)
 {
     juce::MemoryOutputStream out;
-    const auto nameSize = (short) name.getNumBytesAsUTF8();
-    const auto contentSize = (int) content.getNumBytesAsUTF8();
-    const auto writeCommon = [&] (juce::uint32 size) {
+    const auto writeCommon = [&] (const RawEntry& entry, juce::uint32 size) {
         out.writeShort (20);    // version needed
         out.writeShort (0);     // flags
         out.writeShort (0);     // stored
@@ -36,35 +44,55 @@ juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& con
         out.writeInt (0);       // crc
         out.writeInt ((int) size);
         out.writeInt ((int) size);
-        out.writeShort (nameSize);
+        out.writeShort ((short) entry.name.getNumBytesAsUTF8());
         out.writeShort (0);  // extra
     };
 
-    out.writeInt (0x04034b50);
-    writeCommon ((juce::uint32) contentSize);
-    out << name << content;
+    std::vector<int> offsets;
+    for (const auto& entry : entries)
+    {
+        offsets.push_back ((int) out.getPosition());
+        out.writeInt (0x04034b50);
+        writeCommon (entry, (juce::uint32) entry.content.getNumBytesAsUTF8());
+        out << entry.name << entry.content;
+    }
 
     const auto centralStart = (int) out.getPosition();
-    out.writeInt (0x02014b50);
-    out.writeShort (0x031e);  // made on Unix
-    writeCommon (claimedSize);
-    out.writeShort (0);  // comment
-    out.writeShort (0);  // disk
-    out.writeShort (0);  // internal attributes
-    out.writeInt ((int) (mode << 16));
-    out.writeInt (0);  // local header offset
-    out << name;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries[i];
+        out.writeInt (0x02014b50);
+        out.writeShort (0x031e);  // made on Unix
+        writeCommon (entry, entry.claimedSize >= 0 ? (juce::uint32) entry.claimedSize
+                                                   : (juce::uint32) entry.content.getNumBytesAsUTF8());
+        out.writeShort (0);  // comment
+        out.writeShort (0);  // disk
+        out.writeShort (0);  // internal attributes
+        out.writeInt ((int) (entry.mode << 16));
+        out.writeInt (offsets[i]);
+        out << entry.name;
+    }
     const auto centralSize = (int) out.getPosition() - centralStart;
 
     out.writeInt (0x06054b50);
     out.writeShort (0);
     out.writeShort (0);
-    out.writeShort (1);
-    out.writeShort (1);
+    out.writeShort ((short) entries.size());
+    out.writeShort ((short) entries.size());
     out.writeInt (centralSize);
     out.writeInt (centralStart);
     out.writeShort (0);
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock storedEntry (const juce::String& name, const juce::String& content, juce::uint32 mode, juce::uint32 claimedSize)
+{
+    return storedZip ({ { name, content, mode, (juce::int64) claimedSize } });
+}
+
+RawEntry linkEntry (const juce::String& name, const juce::String& target)
+{
+    return { name, target, 0120777 };
 }
 }
 
@@ -155,4 +183,54 @@ TEST (ZipUnpack, LargeFilesInflateSideBySideAndTheZipsLastWordOnANameStands)
             EXPECT_TRUE (written == contents[(size_t) i]) << "bank " << i;
     }
     EXPECT_EQ (unpackedSizeOf (zip), (juce::int64) (3 * (2 << 20) + 0 + 1 + 2 + 3) + (2 << 20) + 5) << "every entry's size, replaced or not";
+}
+
+TEST (ZipUnpack, LinksStayInsideTheirBundleAndNothingLiesBelowOne)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<RawEntry> entries;
+        juce::String error;  // empty: unpacks
+    };
+
+    const RawEntry library { "Plugin.vst3/Contents/x86_64-linux/Plugin.so", "binary", 0100755 };
+    const std::vector<Case> cases {
+        { "links that stay inside",
+          { library, linkEntry ("Plugin.vst3/Contents/current", "x86_64-linux"),
+            linkEntry ("Plugin.vst3/Contents/Resources/binary", "../x86_64-linux/./Plugin.so"),
+            linkEntry ("Plugin.vst3/Contents/Resources/bundle", "../..") },
+          {} },
+        { "an absolute target", { library, linkEntry ("Plugin.vst3/Contents/system", "/etc") }, "The link Plugin.vst3/Contents/system points outside its bundle" },
+        { "a target that climbs out", { library, linkEntry ("Plugin.vst3/Contents/up", "../../Other.vst3") }, "The link Plugin.vst3/Contents/up points outside its bundle" },
+        { "a target that leaves and comes back", { linkEntry ("Plugin.vst3/Contents/lib", "../../Plugin.vst3/Contents") }, "The link Plugin.vst3/Contents/lib points outside its bundle" },
+        { "a link beside the bundles", { library, linkEntry ("Shared", "Plugin.vst3") }, "The link Shared points outside its bundle" },
+        // Each link alone stays inside, but the system follows the first inside the second.
+        { "out through another link",
+          { linkEntry ("Plugin.vst3/Contents/top", ".."), linkEntry ("Plugin.vst3/Contents/away", "top/../elsewhere") },
+          "The link Plugin.vst3/Contents/away points outside its bundle" },
+        { "a loop of links", { linkEntry ("Plugin.vst3/a", "b/x"), linkEntry ("Plugin.vst3/b", "a/y") }, "The link Plugin.vst3/a goes round in a circle" },
+        { "a file below a link",
+          { linkEntry ("Plugin.vst3/Contents/lib", "x86_64-linux"), { "Plugin.vst3/Contents/lib/Plugin.so", "binary", 0100755 } },
+          "The entry Plugin.vst3/Contents/lib/Plugin.so lies below the link Plugin.vst3/Contents/lib" },
+        { "a folder below a link, named before it",
+          { { "Plugin.vst3/Contents/lib/deeper/", "", 040755 }, linkEntry ("Plugin.vst3/Contents/lib", "x86_64-linux") },
+          "The entry Plugin.vst3/Contents/lib/deeper/ lies below the link Plugin.vst3/Contents/lib" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder temp;
+        const auto package = temp / "package.zip";
+        const auto unpacked = temp / "unpacked";
+        const auto zip = storedZip (c.entries);
+        ASSERT_TRUE (package.replaceWithData (zip.getData(), zip.getSize()));
+
+        EXPECT_EQ (unpackZip (package, unpacked), c.error);
+        if (c.error.isNotEmpty())
+        {
+            EXPECT_EQ (unpacked.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing is written";
+        }
+    }
 }
