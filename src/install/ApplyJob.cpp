@@ -4,79 +4,16 @@
 
 #include "install/InstalledRecord.h"
 #include "install/MenuLauncher.h"
+#include "install/Placement.h"
 #include "install/PlacementNames.h"
 #include "install/TakeAway.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
-#include <functional>
-
 namespace
 {
-/** folder + a name that passed the name rules. juce::File::getChildFile would read a
-    leading "~" as a home folder, so the texts are joined directly. */
-juce::File childOf (const juce::File& folder, const juce::String& checkedName)
-{
-    return juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + "/" + checkedName);
-}
-
-/** Puts a complete copy of `from` in the place of `target`, so an apply step that is stopped
-    at any moment (killed, power cut) leaves either the old product or the new one under its
-    name, never neither and never half of one. The copy is made and flushed under a staging
-    name first (the scan and plugin hosts ignore it; the next apply clears it), while the old
-    one still works; `finishStaged` runs on it. Then the two swap names in one step and the
-    old one, now under the staging name, is deleted. Where the file system can't swap, the
-    old one is taken away just before the copy is renamed in. Returns the in-use text, the
-    copy error, or empty. */
-juce::String placeCopy (const TrustedSource& source, const juce::String& from, const juce::File& target,
-                        const juce::String& displayName, const juce::String& copyError,
-                        const std::function<void (const juce::File& staged)>& finishStaged = {})
-{
-    const auto staging = childOf (target.getParentDirectory(), target.getFileName() + ".installing");
-    const auto takenAway = childOf (target.getParentDirectory(), target.getFileName() + ".removing");
-
-    // What an earlier step stopped part way left beside the product.
-    for (const auto& leftover : { staging, takenAway })
-        if (FileSystem::entryExists (leftover))
-            leftover.deleteRecursively (false);
-
-    if (! source.copyFolder (from, staging))
-    {
-        staging.deleteRecursively (false);
-        return copyError;
-    }
-
-    if (finishStaged)
-        finishStaged (staging);
-
-    if (FileSystem::entryExists (target))
-    {
-        const auto swapped = FileSystem::exchangeEntries (staging, target);
-        if (swapped == FileSystem::ExchangeOutcome::exchanged)
-        {
-            staging.deleteRecursively (false);
-            return {};
-        }
-
-        if (swapped == FileSystem::ExchangeOutcome::failed)
-        {
-            staging.deleteRecursively (false);
-            return displayName + " is in use. Close it (or your music software) and try again";
-        }
-
-        if (auto error = removeInUse (target, displayName); error.isNotEmpty())
-        {
-            staging.deleteRecursively (false);
-            return error;
-        }
-    }
-
-    if (FileSystem::renameEntry (staging, target))
-        return {};
-
-    staging.deleteRecursively (false);
-    return copyError;
-}
+using Placement::childOf;
+using Placement::placeCopy;
 
 struct Places
 {
