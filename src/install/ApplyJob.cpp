@@ -49,6 +49,7 @@ juce::String applyAppEntry (const JobEntry& entry, const Places& places, juce::v
 
     const auto copyError = "Couldn't copy " + entry.app + " into " + places.appsFolder.getFullPathName();
     const auto appFolder = childOf (places.appsFolder, entry.app);
+    Placement::recoverLeftovers (appFolder);
 
     // The source is checked before anything is taken away, so a refused job leaves the old app working.
     if (entry.isInstall() && ! places.source.holdsFolder (entry.from))
@@ -88,6 +89,8 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
         return "A package named a bundle it shouldn't: " + entry.bundle;
 
     const auto copyError = "Couldn't copy " + entry.bundle + " into the plugin folder";
+    const auto bundle = childOf (places.vst3Folder, entry.bundle);
+    Placement::recoverLeftovers (bundle);
 
     if (entry.isInstall() && ! places.source.holdsFolder (entry.from))
         return copyError;
@@ -107,7 +110,6 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
         return {};
     };
 
-    const auto bundle = childOf (places.vst3Folder, entry.bundle);
     const auto displayName = PlacementNames::displayNameOf (bundle.getFullPathName());
 
     if (! entry.isInstall())

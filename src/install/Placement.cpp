@@ -7,18 +7,45 @@ juce::File childOf (const juce::File& folder, const juce::String& checkedName)
     return juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + "/" + checkedName);
 }
 
+namespace
+{
+    juce::File besideTarget (const juce::File& target, const char* suffix)
+    {
+        return childOf (target.getParentDirectory(), target.getFileName() + suffix);
+    }
+}
+
+juce::File previousOf (const juce::File& target)
+{
+    return besideTarget (target, ".previous");
+}
+
+void recoverLeftovers (const juce::File& target, const FileCalls& calls)
+{
+    // The old copy waits under its own name only while the new one is renamed in: where
+    // the new one never arrived, the old one comes back; where it did, the old one goes.
+    const auto previous = previousOf (target);
+    if (FileSystem::entryExists (previous))
+    {
+        if (FileSystem::entryExists (target) || ! calls.rename (previous, target))
+            calls.remove (previous);
+        else
+            FileSystem::flushFolder (target.getParentDirectory());
+    }
+
+    for (const auto& leftover : { besideTarget (target, ".installing"), besideTarget (target, ".removing") })
+        if (FileSystem::entryExists (leftover))
+            calls.remove (leftover);
+}
+
 juce::String placeCopy (const TrustedSource& source, const juce::String& from, const juce::File& target,
                         const juce::String& displayName, const juce::String& copyError,
                         const std::function<void (const juce::File& staged)>& finishStaged, const FileCalls& calls)
 {
-    const auto staging = childOf (target.getParentDirectory(), target.getFileName() + ".installing");
-    const auto takenAway = childOf (target.getParentDirectory(), target.getFileName() + ".removing");
+    const auto staging = besideTarget (target, ".installing");
     const auto inUse = displayName + " is in use. Close it (or your music software) and try again";
 
-    // What an earlier step stopped part way left beside the product.
-    for (const auto& leftover : { staging, takenAway })
-        if (FileSystem::entryExists (leftover))
-            calls.remove (leftover);
+    recoverLeftovers (target, calls);
 
     if (! source.copyFolder (from, staging))
     {
@@ -44,14 +71,27 @@ juce::String placeCopy (const TrustedSource& source, const juce::String& from, c
             return inUse;
         }
 
-        // Where the file system can't swap, the old one is taken away just before the copy
-        // is renamed in.
-        if (! calls.rename (target, takenAway))
+        // Where the file system can't swap, the old one steps aside under a name of its own,
+        // the new one is renamed in, and only then does the old one go. A step stopped in
+        // between leaves the old one whole beside the place, where the next one brings it
+        // back (recoverLeftovers).
+        const auto previous = previousOf (target);
+        if (! calls.rename (target, previous))
         {
             calls.remove (staging);
             return inUse;
         }
-        calls.remove (takenAway);
+
+        if (! calls.rename (staging, target))
+        {
+            (void) calls.rename (previous, target);
+            calls.remove (staging);
+            return copyError;
+        }
+
+        FileSystem::flushFolder (target.getParentDirectory());
+        calls.remove (previous);
+        return {};
     }
 
     if (calls.rename (staging, target))

@@ -23,10 +23,23 @@ struct FileCalls
     leading "~" as a home folder, so the texts are joined directly. */
 juce::File childOf (const juce::File& folder, const juce::String& checkedName);
 
-/** Copies `from` (taken only from inside `source`) to the place of `target`. The copy is
-    made and flushed under a staging name first (the scan and plugin hosts ignore it),
-    while the old one still works; `finishStaged` runs on it. Then the two swap names in
-    one step and the old one, now under the staging name, is deleted. Returns
+/** Where the old copy waits while the new one is renamed in, on a file system that can't
+    swap: target + ".previous". */
+juce::File previousOf (const juce::File& target);
+
+/** Puts right what a step stopped part way left beside `target`: an old copy waiting
+    beside a place the new one never reached goes back there (one beside a new copy is
+    deleted), and staging and take-away leftovers are deleted. Run before a product's place
+    is changed or removed. */
+void recoverLeftovers (const juce::File& target, const FileCalls& calls = {});
+
+/** Copies `from` (taken only from inside `source`) to the place of `target`, after
+    recoverLeftovers. The copy is made and flushed under a staging name first (the scan
+    and plugin hosts ignore it), while the old one still works; `finishStaged` runs on it.
+    Then the two swap names in one step and the old one, now under the staging name, is
+    deleted. Where the file system can't swap (network home folders, FAT and exFAT
+    drives), the old one is renamed aside (previousOf), the new one renamed in and the old
+    one deleted; when the new one can't be renamed in, the old one is renamed back. Returns
     displayName + " is in use. Close it (or your music software) and try again" when the
     old one can't be moved, `copyError` when the copy can't be made or put in place, and
     empty on success. */

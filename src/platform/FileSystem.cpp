@@ -277,14 +277,13 @@ namespace
 
         return current;
     }
+}
 
-    /** Makes a finished rename survive a crash: the folder's own entry list is flushed too. */
-    void flushFolder (const juce::File& folder)
-    {
-        const Descriptor descriptor (::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (descriptor.value >= 0)
-            ::fsync (descriptor.value);
-    }
+void flushFolder (const juce::File& folder)
+{
+    const Descriptor descriptor (::open (pathOf (folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.value >= 0)
+        ::fsync (descriptor.value);
 }
 
 bool entryExists (const juce::File& path)

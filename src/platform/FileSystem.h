@@ -50,6 +50,10 @@ juce::File writeCopyBeside (const juce::File& source, const juce::File& target, 
     is flushed too. False when the system refused (nothing changed then). */
 bool renameOver (const juce::File& from, const juce::File& to);
 
+/** Flushes a folder's own entry list to the disk, so the renames made in it survive a
+    crash. Nothing happens when it can't be opened. */
+void flushFolder (const juce::File& folder);
+
 /** Makes `folder` with mode 0700 when it is missing (its missing parents get the usual
     mode); an existing folder is left as it is. True when the folder exists afterwards. */
 bool createPrivateFolder (const juce::File& folder);

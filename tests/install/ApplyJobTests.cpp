@@ -1,6 +1,7 @@
 #include "install/ApplyJob.h"
 
 #include "install/MenuLauncher.h"
+#include "install/Placement.h"
 #include "install/PlacementNames.h"
 #include "platform/Folders.h"
 #include "platform/UserIdentity.h"
@@ -309,6 +310,82 @@ TEST_F (ApplyJob, AStagingCopyThatCannotBeMadeKeepsTheOldVersionWorking)
     EXPECT_EQ (apply ({ installPlugin (longName, from) }), "Couldn't copy " + longName + " into the plugin folder");
     EXPECT_EQ (binaryOf (Folders::vst3Folder().getChildFile (longName)), "old");
     EXPECT_EQ (listFile.loadFileAsString(), otherProductJson);
+}
+
+TEST_F (ApplyJob, WithoutTheExchangeAKillAtAnyStepLeavesTheOldVersionOrTheNewOne)
+{
+    // Network home folders and FAT or exFAT drives can't swap two names in one step. Each
+    // run stops the placing at one more of its steps, as a kill would (a delete part way
+    // through); then comes the next apply, one whose package is gone, so it can only put
+    // right what the last one left.
+    struct Killed
+    {
+    };
+    const auto bundle = Folders::vst3Folder().getChildFile ("Glass Verb.vst3");
+    const auto copyError = juce::String ("Couldn't copy Glass Verb.vst3 into the plugin folder");
+    const auto besideTheBundle = [] {
+        return Folders::vst3Folder().findChildFiles (juce::File::findFilesAndDirectories, false).size();
+    };
+
+    for (int killAt = 0;; ++killAt)
+    {
+        SCOPED_TRACE ("killed at step " + juce::String (killAt));
+        Folders::vst3Folder().deleteRecursively();
+        installedBundle ("Glass Verb.vst3", "old");
+        const auto from = unpackedBundle ("Glass Verb.vst3", "new");
+
+        int step = 0;
+        Placement::FileCalls calls;
+        calls.exchange = [] (const juce::File&, const juce::File&) { return FileSystem::ExchangeOutcome::notSupported; };
+        calls.rename = [&, rename = calls.rename] (const juce::File& source, const juce::File& target) {
+            if (step++ == killAt)
+                throw Killed();
+            return rename (source, target);
+        };
+        calls.remove = [&, remove = calls.remove] (const juce::File& entry) {
+            if (step++ == killAt)
+            {
+                entry.getChildFile ("Contents/x86_64-linux/plugin.so").deleteFile();
+                throw Killed();
+            }
+            remove (entry);
+        };
+
+        try
+        {
+            EXPECT_EQ (Placement::placeCopy ({ tempFolder, UserIdentity::invokingUserId() }, from.getFullPathName(), bundle,
+                                             "Glass Verb", copyError, {}, calls),
+                       "");
+            EXPECT_EQ (binaryOf (bundle), "new");
+            EXPECT_EQ (besideTheBundle(), 1) << "nothing left beside it";
+            break;
+        }
+        catch (const Killed&)
+        {
+        }
+
+        from.deleteRecursively();
+        EXPECT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from) }), copyError);
+        const auto onDisk = binaryOf (bundle);
+        EXPECT_TRUE (onDisk == "old" || onDisk == "new") << "found: \"" << onDisk << "\"";
+        EXPECT_EQ (besideTheBundle(), 1) << "nothing left beside it";
+    }
+
+    // A copy that can't be renamed in puts the old one back.
+    Folders::vst3Folder().deleteRecursively();
+    installedBundle ("Glass Verb.vst3", "old");
+    const auto from = unpackedBundle ("Glass Verb.vst3", "new");
+    Placement::FileCalls calls;
+    calls.exchange = [] (const juce::File&, const juce::File&) { return FileSystem::ExchangeOutcome::notSupported; };
+    calls.rename = [&, rename = calls.rename] (const juce::File& source, const juce::File& target) {
+        const auto isTheNewCopy = source.getFileName().endsWith (".installing");
+        return ! (isTheNewCopy && target == bundle) && rename (source, target);
+    };
+    EXPECT_EQ (Placement::placeCopy ({ tempFolder, UserIdentity::invokingUserId() }, from.getFullPathName(), bundle,
+                                     "Glass Verb", copyError, {}, calls),
+               copyError);
+    EXPECT_EQ (binaryOf (bundle), "old");
+    EXPECT_EQ (besideTheBundle(), 1) << "nothing left beside it";
 }
 
 TEST_F (ApplyJob, RefusesNamesThatLeaveTheirFolder)
