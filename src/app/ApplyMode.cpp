@@ -4,6 +4,7 @@
 #include "install/JobFile.h"
 #include "install/TrustedSource.h"
 #include "platform/Folders.h"
+#include "platform/OwnFiles.h"
 
 int runApplyMode (const juce::String& jobFilePath)
 {
@@ -20,6 +21,11 @@ int runApplyMode (const juce::String& jobFilePath)
 
     const auto error = loaded.entries.empty() ? juce::String (JobFile::emptyJobText)
                                               : applyJobEntries (loaded.entries, source);
+
+    // What the step set aside reaches the Hub's status line through the notes, written
+    // before the result, which the Hub waits for.
+    if (const auto notes = OwnFiles::takeReports(); ! notes.isEmpty())
+        source.writeFile (JobFile::notesFileFor (juce::File (jobFilePath)).getFullPathName(), JobFile::notesText (notes));
 
     const auto resultPath = JobFile::resultFileFor (juce::File (jobFilePath)).getFullPathName();
     source.writeFile (resultPath, JobFile::resultText (error));

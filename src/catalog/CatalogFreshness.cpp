@@ -1,5 +1,7 @@
 #include "catalog/CatalogFreshness.h"
 
+#include "platform/OwnFiles.h"
+
 #include <ctime>
 
 namespace CatalogFreshness
@@ -7,7 +9,6 @@ namespace CatalogFreshness
 namespace
 {
     constexpr const char* fileName = "catalog-freshness.json";
-    constexpr juce::int64 largestFile = 256 * 1024;
 
     /** "1 Dec 2026", the UTC day the time falls on. */
     juce::String dayText (juce::Time when)
@@ -21,11 +22,7 @@ namespace
 
     juce::var load (const juce::File& dataFolder)
     {
-        const auto file = dataFolder.getChildFile (fileName);
-        if (! file.existsAsFile() || file.getSize() > largestFile)
-            return {};
-        const auto json = juce::JSON::parse (file.loadFileAsString());
-        return json.isObject() ? json : juce::var();
+        return OwnFiles::read (dataFolder.getChildFile (fileName)).object;
     }
 }
 
@@ -70,11 +67,8 @@ bool remember (const juce::File& dataFolder, const juce::String& address, juce::
         return true;
 
     auto json = load (dataFolder);
-    if (! json.isObject())
-        json = juce::var (new juce::DynamicObject());
     json.getDynamicObject()->setProperty (juce::Identifier (address), issued.toISO8601 (true));
-    return dataFolder.createDirectory().wasOk()
-        && dataFolder.getChildFile (fileName).replaceWithText (juce::JSON::toString (json) + "\n");
+    return OwnFiles::write (dataFolder.getChildFile (fileName), json);
 }
 
 void check (Catalog::Contents& contents, const juce::File& dataFolder, juce::Time now)

@@ -4,6 +4,7 @@
 #include "hub/InstallSteps.h"
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
+#include "platform/OwnFiles.h"
 #include "platform/StartupTrace.h"
 #include "platform/SystemInfo.h"
 #include "views/frame/Dialogs.h"
@@ -521,4 +522,22 @@ void HubComponent::timerCallback()
     installFlow.poll();
     purchaseFlow.poll();
     accountFlow.poll (purchaseFlow.isBusy() || installFlow.isWorking());
+    reportFilesSetAside();
+}
+
+void HubComponent::reportFilesSetAside()
+{
+    // A job's apply step reports what it set aside before its result arrives: wait for the
+    // result, then say both.
+    if (installFlow.isWorking())
+        return;
+
+    auto lines = OwnFiles::takeReports();
+    if (lines.isEmpty())
+        return;
+
+    const auto status = model.getStatusLine();
+    if (status.text.isNotEmpty())
+        lines.insert (0, status.text);
+    model.setStatus (lines.joinIntoString (". "), status.isError);
 }

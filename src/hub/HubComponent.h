@@ -109,6 +109,8 @@ private:
     void buyProduct (int catalogIndex);
     void signOut();
     void takeFocusIfInFront();
+    /** Adds to the status line what the Hub's own files that couldn't be read became. */
+    void reportFilesSetAside();
 
     // HubModel::Listener
     void catalogReplaced() override;

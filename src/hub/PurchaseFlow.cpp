@@ -3,6 +3,7 @@
 #include "local/Versions.h"
 #include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
+#include "platform/OwnFiles.h"
 #include "shop/StudioToken.h"
 #include "views/look/Palette.h"
 #include "views/profile/ProfileRows.h"
@@ -101,7 +102,11 @@ void PurchaseFlow::openCheckout()
 
 std::optional<HubModel::Purchase> PurchaseFlow::readKept (const juce::String& purchaseText, juce::int64 nowMs)
 {
-    const auto kept = OutsideJson::parse (purchaseText);
+    return readKeptObject (OutsideJson::parse (purchaseText), nowMs);
+}
+
+std::optional<HubModel::Purchase> PurchaseFlow::readKeptObject (const juce::var& kept, juce::int64 nowMs)
+{
     if (! kept.isObject())
         return std::nullopt;
 
@@ -117,7 +122,7 @@ std::optional<HubModel::Purchase> PurchaseFlow::readKept (const juce::String& pu
 
 void PurchaseFlow::resume()
 {
-    const auto kept = readKept (purchaseFile().loadFileAsString(), options.now());
+    const auto kept = readKeptObject (OwnFiles::read (purchaseFile()).object, options.now());
     if (! kept.has_value() || ! model.getAccount().isSignedIn())
         return;
 
@@ -253,6 +258,6 @@ void PurchaseFlow::save() const
     json->setProperty ("name", purchase->name);
     json->setProperty ("checkout", purchase->checkout);
     json->setProperty ("started", purchase->started);
-    file.getParentDirectory().createDirectory();
-    file.replaceWithText (juce::JSON::toString (juce::var (json)));
+    // A purchase that can't be kept only can't be resumed after a restart.
+    (void) OwnFiles::write (file, juce::var (json));
 }

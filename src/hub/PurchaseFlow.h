@@ -50,6 +50,9 @@ public:
         `longestWaitSeconds` ago. Reads nothing else; the text may come from anywhere. */
     [[nodiscard]] static std::optional<HubModel::Purchase> readKept (const juce::String& purchaseText, juce::int64 nowMs);
 
+    /** The same for the file's object, as the Hub's files are read (OwnFiles). */
+    [[nodiscard]] static std::optional<HubModel::Purchase> readKeptObject (const juce::var& kept, juce::int64 nowMs);
+
     /** The heartbeat's duty: asks the shop about the open purchase every 3 seconds. */
     void poll();
 

@@ -147,7 +147,10 @@ juce::String applyJobEntries (const std::vector<JobEntry>& entries, const Truste
 {
     const Places places { folders.vst3Folder, folders.appsFolder, folders.menuFolder, source };
     const auto listFile = folders.installedListFile;
-    auto record = InstalledRecord::load (listFile);
+    const auto loaded = InstalledRecord::loadForChange (listFile);
+    auto record = loaded.object;
+    // An unreadable record that couldn't be set aside is left as it is, never replaced.
+    const bool mayWriteRecord = ! loaded.wasUnreadable || loaded.keptAs != juce::File();
 
     for (const auto& entry : entries)
     {
@@ -160,7 +163,7 @@ juce::String applyJobEntries (const std::vector<JobEntry>& entries, const Truste
         // between products leaves a record that agrees with the disk. A record that cannot be
         // written only hides versions the bundles themselves do not carry, so it does not
         // turn a finished job into a failure.
-        if (error.isEmpty() || juce::JSON::toString (record, true) != before)
+        if (mayWriteRecord && (error.isEmpty() || juce::JSON::toString (record, true) != before))
             (void) InstalledRecord::save (listFile, record);
         if (error.isNotEmpty())
             return error;

@@ -11,9 +11,12 @@
     test mode, an all-users menu launcher), removals, and the record in installed.json.
 
     The first failing entry stops the work and its text is returned; entries before it stay
-    on disk, but installed.json is only written after the last entry, so it then keeps its
-    old content byte for byte. Empty on success. Runs on one thread with administrator
-    rights (or in test mode), and nothing else may change these places meanwhile. */
+    on disk and in installed.json, which is written after each entry, so it agrees with the
+    disk. An installed.json that can't be read is set aside and reported before anything is
+    recorded (OwnFiles::read); one that can't even be moved is left as it is and not
+    written. Empty on success. Runs on one thread with administrator rights (or in test
+    mode, or as the user for the user's own places), and nothing else may change these
+    places meanwhile. */
 [[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries);
 
 /** The same, taking the copies' sources only from inside `source`. */

@@ -3,6 +3,7 @@
 #include "install/ElevationResult.h"
 #include "install/JobFile.h"
 #include "platform/FileModes.h"
+#include "platform/OwnFiles.h"
 
 bool makePrivateFolder (const juce::File& folder)
 {
@@ -16,7 +17,9 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::Fi
 
     const auto jobFile = JobFile::jobFileIn (tempFolder, juce::Time::currentTimeMillis());
     const auto resultFile = JobFile::resultFileFor (jobFile);
+    const auto notesFile = JobFile::notesFileFor (jobFile);
     resultFile.deleteFile();
+    notesFile.deleteFile();
     if (! JobFile::writeJobFile (jobFile, entries))
         return "The installer couldn't start";
 
@@ -35,8 +38,11 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::Fi
 
     const auto elevation = elevationResultOf (started, exitCode, errorOutput);
     const auto resultText = resultFile.loadFileAsString();
+    for (const auto& note : JobFile::notesFromText (notesFile.loadFileAsString()))
+        OwnFiles::addReport (note);
     jobFile.deleteFile();
     resultFile.deleteFile();
+    notesFile.deleteFile();
 
     if (elevation.outcome != ElevationResult::Outcome::ran)
         return elevation.error;

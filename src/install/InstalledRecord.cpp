@@ -1,18 +1,18 @@
 #include "install/InstalledRecord.h"
 
-#include "platform/FileSystem.h"
-#include "platform/OutsideJson.h"
+#include "platform/OwnFiles.h"
 
 namespace InstalledRecord
 {
 juce::var load (const juce::File& listFile)
 {
-    const auto parsed = OutsideJson::parse (listFile.loadFileAsString());
+    const auto object = OwnFiles::look (listFile);
+    return object.isObject() ? object : juce::var (new juce::DynamicObject());
+}
 
-    if (parsed.getDynamicObject() != nullptr && ! parsed.isArray())
-        return parsed;
-
-    return juce::var (new juce::DynamicObject());
+OwnFiles::Reading loadForChange (const juce::File& listFile)
+{
+    return OwnFiles::read (listFile);
 }
 
 void recordInstall (juce::var& record, const juce::String& productId, const juce::String& version,
@@ -41,7 +41,6 @@ void forget (juce::var& record, const juce::String& productId)
 
 bool save (const juce::File& listFile, const juce::var& record)
 {
-    return listFile.getParentDirectory().createDirectory().wasOk()
-        && FileSystem::replaceFileAtomically (listFile, juce::JSON::toString (record, false) + "\n");
+    return OwnFiles::write (listFile, record);
 }
 }

@@ -107,6 +107,30 @@ bool writeResultFile (const juce::File& jobFile, const juce::String& error)
     return resultFileFor (jobFile).replaceWithText (resultText (error), false, false, nullptr);
 }
 
+juce::File notesFileFor (const juce::File& jobFile)
+{
+    return jobFile.withFileExtension (".notes");
+}
+
+juce::String notesText (const juce::StringArray& notes)
+{
+    juce::Array<juce::var> array;
+    for (const auto& note : notes)
+        array.add (note);
+    return juce::JSON::toString (array, true);
+}
+
+juce::StringArray notesFromText (const juce::String& text)
+{
+    juce::StringArray notes;
+    const auto parsed = OutsideJson::parse (text);
+    if (const auto* array = parsed.getArray())
+        for (const auto& note : *array)
+            if (note.isString())
+                notes.add (note.toString());
+    return notes;
+}
+
 juce::String errorFromResultText (const juce::String& resultText)
 {
     if (resultText == "ok")

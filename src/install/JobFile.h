@@ -52,6 +52,16 @@ struct Loaded
 
 [[nodiscard]] bool writeResultFile (const juce::File& jobFile, const juce::String& error);
 
+/** The job file with its extension replaced by ".notes": what the apply step has to tell
+    besides its result (the Hub's own files it had to set aside), for the status line. */
+juce::File notesFileFor (const juce::File& jobFile);
+
+/** The notes file's text: a JSON array of the texts. */
+[[nodiscard]] juce::String notesText (const juce::StringArray& notes);
+
+/** The texts a notes file's text holds; none for anything else. */
+[[nodiscard]] juce::StringArray notesFromText (const juce::String& text);
+
 /** The worker's reading of a result file's text: exactly "ok" is success (empty),
     nothing at all is unfinishedText, anything else is the error as written. */
 [[nodiscard]] juce::String errorFromResultText (const juce::String& resultText);

@@ -1,5 +1,7 @@
 #include "local/InstallScope.h"
 
+#include "platform/OwnFiles.h"
+
 juce::String wordFor (InstallScope scope)
 {
     return scope == InstallScope::justMe ? "just-me" : "everyone";
@@ -17,15 +19,11 @@ std::optional<InstallScope> scopeFromWord (const juce::String& word)
 namespace
 {
 constexpr const char* choiceFileName = "install-for.json";
-constexpr int largestChoiceFile = 4096;
 }
 
 InstallScope loadChosenScope (const juce::File& dataFolder)
 {
-    const auto file = dataFolder.getChildFile (choiceFileName);
-    if (! file.existsAsFile() || file.getSize() > largestChoiceFile)
-        return InstallScope::everyone;
-    const auto json = juce::JSON::parse (file.loadFileAsString());
+    const auto json = OwnFiles::read (dataFolder.getChildFile (choiceFileName)).object;
     return scopeFromWord (json.getProperty ("installFor", {}).toString()).value_or (InstallScope::everyone);
 }
 
@@ -33,6 +31,5 @@ bool saveChosenScope (const juce::File& dataFolder, InstallScope scope)
 {
     auto* json = new juce::DynamicObject();
     json->setProperty ("installFor", wordFor (scope));
-    return dataFolder.createDirectory().wasOk()
-        && dataFolder.getChildFile (choiceFileName).replaceWithText (juce::JSON::toString (juce::var (json)) + "\n");
+    return OwnFiles::write (dataFolder.getChildFile (choiceFileName), juce::var (json));
 }

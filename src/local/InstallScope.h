@@ -19,7 +19,8 @@ juce::String wordFor (InstallScope scope);
 std::optional<InstallScope> scopeFromWord (const juce::String& word);
 
 /** The user's choice kept in the data folder ("install-for.json"); everyone on this
-    computer until the user chooses, and for a file that can't be read. */
+    computer until the user chooses, and for a file that can't be read (which is set aside
+    and reported, OwnFiles::read). */
 InstallScope loadChosenScope (const juce::File& dataFolder);
 
 /** Keeps the choice for the next start; false when it couldn't be written. */

@@ -1,7 +1,7 @@
 #include "local/InstalledScan.h"
 
-#include "platform/OutsideJson.h"
 #include "platform/OutsideText.h"
+#include "platform/OwnFiles.h"
 
 #include <juce_core/juce_core.h>
 
@@ -150,39 +150,6 @@ juce::String versionFromJsonObject (const juce::var& json)
     return version.isVoid() || version.isObject() || version.isArray() ? juce::String() : version.toString();
 }
 
-/** The whole file as text; empty when it cannot be opened or read (a folder reads as
-    nothing). Unlike File::loadFileAsString it asks the file system nothing beyond
-    open and read: the scan's time is mostly these calls, one file per product. */
-juce::String readTextFile (const juce::File& file)
-{
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-        return {};
-
-    juce::MemoryOutputStream text (4096);
-    char buffer[4096];
-
-    for (;;)
-    {
-        const auto count = stream.read (buffer, (int) sizeof (buffer));
-
-        if (count <= 0)
-            break;
-
-        text.write (buffer, (size_t) count);
-    }
-
-    // Detects a UTF-16 byte-order mark as loadFileAsString does; UTF-8 otherwise.
-    return juce::String::createStringFromData (text.getData(), (int) text.getDataSize());
-}
-
-juce::var readJsonFile (const juce::File& file)
-{
-    const auto text = readTextFile (file);
-    return OutsideJson::parse (text);
-}
-
 /** "installed.json", read on first use and then kept for the rest of one scan. */
 class InstalledList
 {
@@ -192,7 +159,7 @@ public:
     juce::String versionOf (const juce::String& productId)
     {
         if (! json.has_value())
-            json = readJsonFile (file);
+            json = OwnFiles::look (file);
 
         if (! json->isObject())
             return {};
@@ -217,7 +184,7 @@ InstalledProduct scanApplication (const Catalog::Product& product, const Install
     if (childOf (folder, product.localExe()).existsAsFile())
     {
         entry.present = true;
-        entry.version = versionFromJsonObject (readJsonFile (childOf (folder, "hub-install.json")));
+        entry.version = versionFromJsonObject (OwnFiles::look (childOf (folder, "hub-install.json")));
     }
 
     return entry;

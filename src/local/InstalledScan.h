@@ -32,7 +32,9 @@ struct InstallFolders
       bundle's module info (`readBundleVersion`), else from the product's "version" in
       "installed.json".
 
-    Unreadable or malformed files give an empty version; nothing is reported. A name that
+    Unreadable or malformed files give an empty version; nothing is reported and nothing
+    on the disk changes (the apply step sets an unreadable installed.json aside when it
+    next writes one). A name that
     is empty or is not a single plain file name (it holds "/" or "\", or is "." or "..")
     never exists, so a product without a bundle name never counts the VST3 folder itself.
     "installed.json" is read at most once per call, and only when a present bundle has no

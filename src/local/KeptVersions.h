@@ -10,7 +10,8 @@ namespace KeptVersions
 {
 using Map = std::map<juce::String, juce::String>;
 
-/** What the data folder keeps; nothing for a missing, oversized or unreadable file. */
+/** What the data folder keeps; nothing for a missing file, or for an unreadable one,
+    which is set aside and reported (OwnFiles::read). */
 Map load (const juce::File& dataFolder);
 
 /** Writes the whole map; false when the folder can't be written. */

@@ -101,6 +101,25 @@ TEST_F (ApplyChild, PlacesTheBundleAndRecordsIt)
     EXPECT_FALSE ((root / "Apps").exists());
 }
 
+TEST_F (ApplyChild, AnInstalledListItCantReadIsKeptAsideAndTheHubIsTold)
+{
+    const auto broken = juce::String ("{ \"marlow\": { \"version\": \"2.0.5\", \"bundle\": \"Marlow.vst3\" }, }\n");
+    root.write ("installed.json", broken);
+    const auto jobFile = writeJob (jobFileInTemp(), unpackedBundle (tempFolder.getChildFile ("corvale-one/unpacked")));
+    ASSERT_TRUE (jobFile.existsAsFile());
+
+    ASSERT_EQ (runApply (jobFile), 0) << lastOutput;
+    EXPECT_EQ (resultOf (jobFile), "");
+
+    const auto keptAside = root.get().findChildFiles (juce::File::findFiles, false, "installed.unreadable-*.json");
+    ASSERT_EQ (keptAside.size(), 1);
+    EXPECT_EQ (keptAside[0].loadFileAsString(), broken);
+    EXPECT_EQ (JobFile::notesFromText (JobFile::notesFileFor (jobFile).loadFileAsString()),
+               juce::StringArray ("installed.json couldn't be read, so it was kept as " + keptAside[0].getFileName() + " in "
+                                  + root.get().getFullPathName()));
+    EXPECT_EQ (InstalledRecord::load (root / "installed.json").getProperty ("corvale-one", {}).getProperty ("version", {}).toString(), "1.4.2");
+}
+
 TEST_F (ApplyChild, RefusesWhatDoesNotComeFromThePrivateTempFolder)
 {
     struct Case

@@ -1,4 +1,5 @@
 #include "hub/ShopFlowFixture.h"
+#include "platform/OwnFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,13 @@ TEST (PurchaseFlow, AnOpenPurchaseIsTakenUpAgainAtTheNextStartWithinHalfAnHour)
         juce::int64 clockOffsetMs;
         juce::String checkout;
         bool resumes;
+        bool isCutShort = false;  // the file ends part way through
     };
     const Case cases[] = {
         { "young", 0, {}, true },
         { "older than half an hour", (PurchaseFlow::longestWaitSeconds + 5) * 1000, {}, false },
         { "a checkout that is no web page", 0, "file:///etc/passwd", false },
+        { "a file that can't be read", 0, {}, false, true },
     };
 
     for (const auto& c : cases)
@@ -128,7 +131,10 @@ TEST (PurchaseFlow, AnOpenPurchaseIsTakenUpAgainAtTheNextStartWithinHalfAnHour)
             json.getDynamicObject()->setProperty ("checkout", c.checkout);
             text = juce::JSON::toString (json);
         }
+        if (c.isCutShort)
+            text = text.dropLastCharacters (10);
         hub.settings.dataFolder.getChildFile ("purchase.json").replaceWithText (text);
+        (void) OwnFiles::takeReports();
 
         HubModel model;
         Notices notices { model };
@@ -144,6 +150,14 @@ TEST (PurchaseFlow, AnOpenPurchaseIsTakenUpAgainAtTheNextStartWithinHalfAnHour)
         purchases.resume();
 
         EXPECT_EQ (model.getPurchase().has_value(), c.resumes);
+        const auto keptAside = hub.settings.dataFolder.findChildFiles (juce::File::findFiles, false, "purchase.unreadable-*.json");
+        EXPECT_EQ (keptAside.size(), c.isCutShort ? 1 : 0);
+        EXPECT_EQ (OwnFiles::takeReports().size(), c.isCutShort ? 1 : 0);
+        if (c.isCutShort && keptAside.size() == 1)
+        {
+            EXPECT_EQ (keptAside[0].loadFileAsString(), text) << "what it held is kept";
+            keptAside[0].deleteFile();
+        }
         if (c.resumes)
         {
             EXPECT_EQ (model.getPurchase()->order, order);

@@ -4,6 +4,7 @@
 #include "install/Placement.h"
 #include "install/PlacementNames.h"
 #include "platform/Folders.h"
+#include "platform/OwnFiles.h"
 #include "platform/UserIdentity.h"
 #include "support/JucePrinters.h"
 #include "support/TempFolder.h"
@@ -126,6 +127,24 @@ TEST_F (ApplyJob, InstallsAPluginAndRecordsItBesideTheOtherProducts)
                                    std::regex (R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))")))
         << installed;
     EXPECT_LT (std::abs (juce::Time::fromISO8601 (installed).toMilliseconds() - juce::Time::currentTimeMillis()), 60000);
+}
+
+TEST_F (ApplyJob, AnInstalledListItCantReadIsKeptAsideNotWrittenOver)
+{
+    // A trailing comma once read as an empty list, and the job wrote the list again with
+    // only its own product: every other product's record was gone.
+    (void) OwnFiles::takeReports();
+    const auto broken = juce::String (otherProductJson).replace ("}\n}", "},\n}");
+    root.write ("installed.json", broken);
+    const auto from = unpackedBundle ("Glass Verb.vst3", "new");
+
+    ASSERT_EQ (apply ({ installPlugin ("Glass Verb.vst3", from) }), "");
+
+    const auto keptAside = root.get().findChildFiles (juce::File::findFiles, false, "installed.unreadable-*.json");
+    ASSERT_EQ (keptAside.size(), 1);
+    EXPECT_EQ (keptAside[0].loadFileAsString(), broken) << "every record it held is kept";
+    EXPECT_EQ (installedList()["vorn.glass"]["version"].toString(), "2.0.0");
+    EXPECT_EQ (OwnFiles::takeReports(), juce::StringArray (OwnFiles::setAsideText (Folders::installedListFile(), keptAside[0])));
 }
 
 TEST_F (ApplyJob, ATildeNameIsAPlainNameInsideItsFolder)
