@@ -20,6 +20,13 @@ namespace
         return juce::String (utc.tm_mday) + " " + months[utc.tm_mon] + " " + juce::String (utc.tm_year + 1900);
     }
 
+    /** More than a day after `now`: further than any clock that is roughly right, in any
+        time zone, could be behind the maker's. */
+    bool isBeyondTomorrow (juce::Time time, juce::Time now)
+    {
+        return time > now + juce::RelativeTime::days (1);
+    }
+
     juce::var load (const juce::File& dataFolder)
     {
         return OwnFiles::read (dataFolder.getChildFile (fileName)).object;
@@ -54,16 +61,24 @@ std::optional<juce::Time> timeFrom (const juce::String& text)
     return time;
 }
 
-std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const juce::String& address)
+std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const juce::String& address, juce::Time now)
 {
-    return timeFrom (load (dataFolder).getProperty (juce::Identifier (address.isNotEmpty() ? address : "-"), {}).toString());
+    const auto kept = timeFrom (load (dataFolder).getProperty (juce::Identifier (address.isNotEmpty() ? address : "-"), {}).toString());
+    // One from beyond tomorrow was kept by an earlier Hub (or before the clock was put
+    // right): holding to it would refuse every catalog until then.
+    if (kept.has_value() && isBeyondTomorrow (*kept, now))
+        return std::nullopt;
+    return kept;
 }
 
-bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued)
+bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued, juce::Time now)
 {
     if (address.isEmpty())
         return false;
-    if (const auto kept = newestAccepted (dataFolder, address); kept.has_value() && *kept >= issued)
+    // A catalog dated later than that is taken, but its date is not held against the next.
+    if (isBeyondTomorrow (issued, now))
+        return true;
+    if (const auto kept = newestAccepted (dataFolder, address, now); kept.has_value() && *kept >= issued)
         return true;
 
     auto json = load (dataFolder);
@@ -76,7 +91,7 @@ void check (Catalog::Contents& contents, const juce::File& dataFolder, juce::Tim
     if (contents.error.isNotEmpty() || ! contents.verified)
         return;
 
-    const auto verdict = judge (contents.issued, contents.expires, newestAccepted (dataFolder, contents.source), now);
+    const auto verdict = judge (contents.issued, contents.expires, newestAccepted (dataFolder, contents.source, now), now);
     if (verdict.refused)
     {
         Catalog::Contents refused;
@@ -87,7 +102,7 @@ void check (Catalog::Contents& contents, const juce::File& dataFolder, juce::Tim
     }
 
     if (contents.issued.has_value())
-        (void) remember (dataFolder, contents.source, *contents.issued);
+        (void) remember (dataFolder, contents.source, *contents.issued, now);
     contents.warning = verdict.warning;
 }
 }

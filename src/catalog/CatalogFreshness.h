@@ -9,7 +9,8 @@
 /** Whether a validly signed catalog is new enough to trust: an old one served again (by a
     mirror, a stale cache or an attacker) would hold updates back without a word. The Hub
     remembers, per catalog address, the newest "issued" time it accepted, and refuses any
-    catalog issued before it; one past its "expires" time still loads, with a warning. */
+    catalog issued before it; one past its "expires" time still loads, with a warning. A
+    time more than a day after this computer's clock is never held against later catalogs. */
 namespace CatalogFreshness
 {
 /** What to do with a catalog: refuse it (with the error for the status line), or take it,
@@ -34,11 +35,15 @@ Verdict judge (std::optional<juce::Time> issued, std::optional<juce::Time> expir
 /** A time as the catalog writes it (ISO 8601, UTC); nothing for any other text. */
 std::optional<juce::Time> timeFrom (const juce::String& text);
 
-/** The newest issued time accepted from `address`, as kept in the data folder. */
-std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const juce::String& address);
+/** The newest issued time accepted from `address`, as kept in the data folder; nothing
+    when the time kept is more than a day after `now` (kept by an earlier version), which
+    would otherwise refuse every catalog until then. */
+std::optional<juce::Time> newestAccepted (const juce::File& dataFolder, const juce::String& address, juce::Time now);
 
-/** Keeps `issued` as the newest accepted from `address` (never moving it back). */
-bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued);
+/** Keeps `issued` as the newest accepted from `address` (never moving it back), unless it is
+    more than a day after `now`: a catalog dated in the future (a wrong clock at the maker's
+    or here) must not lock out the ones after it. */
+bool remember (const juce::File& dataFolder, const juce::String& address, juce::Time issued, juce::Time now);
 
 /** Applies the rule to a freshly loaded, signed catalog: a refused one becomes a failed load
     (no products, the error), an expired one gets its warning, and a dated one that is taken

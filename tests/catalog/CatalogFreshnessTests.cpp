@@ -51,11 +51,12 @@ TEST (CatalogFreshness, TimesAreReadStrictlyAndTheNewestIsKeptPerAddress)
 
     TempFolder data;
     const juce::String address = "https://www.vornaudio.example/hub/catalog.json";
-    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), address).has_value());
-    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-12-01T00:00:00Z")));
-    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-11-01T00:00:00Z"))) << "never moves back";
-    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address), std::optional<juce::Time> (at ("2026-12-01T00:00:00Z")));
-    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), "https://mirror.example/hub/catalog.json").has_value())
+    const auto now = at ("2026-12-14T12:00:00Z");
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), address, now).has_value());
+    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-12-01T00:00:00Z"), now));
+    ASSERT_TRUE (CatalogFreshness::remember (data.get(), address, at ("2026-11-01T00:00:00Z"), now)) << "never moves back";
+    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address, now), std::optional<juce::Time> (at ("2026-12-01T00:00:00Z")));
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), "https://mirror.example/hub/catalog.json", now).has_value())
         << "each address on its own";
 }
 
@@ -82,7 +83,7 @@ TEST (CatalogFreshness, ALoadedCatalogIsRefusedTakenOrWarnedAboutAndTheNewestRem
     CatalogFreshness::check (dated, data.get(), now);
     EXPECT_TRUE (dated.error.isEmpty());
     EXPECT_EQ (dated.warning, "The catalog expired on 1 Dec 2026: newer versions may be missing");
-    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address), std::optional<juce::Time> (at ("2026-12-10T00:00:00Z")));
+    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address, now), std::optional<juce::Time> (at ("2026-12-10T00:00:00Z")));
 
     for (auto old : { loaded (at ("2026-12-09T00:00:00Z"), {}), loaded ({}, {}) })
     {
@@ -94,4 +95,37 @@ TEST (CatalogFreshness, ALoadedCatalogIsRefusedTakenOrWarnedAboutAndTheNewestRem
     auto developers = loaded (at ("2026-01-01T00:00:00Z"), {}, false);
     CatalogFreshness::check (developers, data.get(), now);
     EXPECT_TRUE (developers.error.isEmpty()) << "an unsigned developer catalog proves nothing about age";
+}
+
+TEST (CatalogFreshness, ACatalogFromTheFutureLoadsButLocksNobodyOut)
+{
+    TempFolder data;
+    const juce::String address = "https://www.vornaudio.example/hub/catalog.json";
+    const auto now = at ("2026-12-14T12:00:00Z");
+    const auto checked = [&] (const char* issued) {
+        Catalog::Contents contents;
+        contents.source = address;
+        contents.verified = true;
+        contents.issued = at (issued);
+        contents.products.emplace_back();
+        CatalogFreshness::check (contents, data.get(), now);
+        return contents.error;
+    };
+
+    // Dated a century ahead (a wrong clock at the maker's, or a forged date): it loads, and
+    // the maker's next ordinary catalog loads after it.
+    EXPECT_EQ (checked ("2126-12-14T12:00:00Z"), "");
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), address, now).has_value());
+    EXPECT_EQ (checked ("2026-12-14T11:00:00Z"), "");
+    EXPECT_EQ (checked ("2026-12-14T10:00:00Z"), CatalogFreshness::olderText) << "an ordinary one is held as before";
+
+    // Up to a day ahead is a clock a little behind the maker's, and counts.
+    EXPECT_EQ (checked ("2026-12-15T11:00:00Z"), "");
+    EXPECT_EQ (checked ("2026-12-14T12:30:00Z"), CatalogFreshness::olderText);
+
+    // A time from beyond tomorrow that an earlier Hub kept is dropped when read.
+    data.write ("catalog-freshness.json", "{ \"" + address + "\": \"2126-01-01T00:00:00.000Z\" }\n");
+    EXPECT_FALSE (CatalogFreshness::newestAccepted (data.get(), address, now).has_value());
+    EXPECT_EQ (checked ("2026-12-14T11:00:00Z"), "");
+    EXPECT_EQ (CatalogFreshness::newestAccepted (data.get(), address, now), std::optional<juce::Time> (at ("2026-12-14T11:00:00Z")));
 }

@@ -132,3 +132,34 @@ TEST (EndToEndVersions, AnUndatedCatalogLoadsOnlyWhereNoDatedOneWasEverTaken)
     EXPECT_TRUE (session.stateLine ("catalog").contains ("(signed)")) << session.state();
     EXPECT_FALSE (remembered.existsAsFile()) << "nothing to remember from an undated catalog";
 }
+
+TEST (EndToEndVersions, ACatalogFromTheFutureLocksNobodyOut)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto refresh = [&session] {
+        const auto clicked = session.command ("click Refresh");
+        return clicked.startsWith ("clicked") ? session.stateLine ("status") : clicked;
+    };
+
+    // The maker signs one catalog dated a century ahead: it loads, and so does the maker's
+    // next ordinary one.
+    ASSERT_TRUE (session.server().control ("dates", jsonObject ({ { "issued", "2126-12-01T00:00:00Z" } })));
+    EXPECT_EQ (refresh(), "24 VORN AUDIO products") << session.report();
+    ASSERT_TRUE (session.server().control ("reset"));
+    EXPECT_EQ (refresh(), "24 VORN AUDIO products") << session.report();
+
+    // A date from beyond tomorrow that an earlier Hub kept is dropped when read.
+    const auto remembered = session.testFolder().getChildFile ("catalog-freshness.json");
+    const auto kept = juce::JSON::parse (remembered);
+    ASSERT_NE (kept.getDynamicObject(), nullptr) << remembered.loadFileAsString();
+    const auto address = kept.getDynamicObject()->getProperties().getName (0).toString();
+    ASSERT_TRUE (remembered.replaceWithText ("{ \"" + address + "\": \"2126-12-01T00:00:00.000Z\" }\n"));
+    EXPECT_EQ (refresh(), "24 VORN AUDIO products") << session.report();
+
+    // And replays are still refused after all of it.
+    ASSERT_TRUE (session.server().control ("publish", jsonObject ({ { "id", "penthal-hall" }, { "version", "2.5.0" } })));
+    EXPECT_EQ (refresh(), "24 VORN AUDIO products") << session.report();
+    ASSERT_TRUE (session.server().control ("replay", jsonObject ({ { "back", 1 } })));
+    EXPECT_EQ (refresh(), olderText + "  [error]") << session.report();
+}

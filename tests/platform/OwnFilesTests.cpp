@@ -148,7 +148,7 @@ TEST (OwnFiles, EveryFileOfTheHubsOwnIsReadByTheReader)
     const Case cases[] {
         { "kept-versions.json", [] (const juce::File& data) { EXPECT_TRUE (KeptVersions::load (data).empty()); } },
         { "install-for.json", [] (const juce::File& data) { EXPECT_EQ (loadChosenScope (data), InstallScope::everyone); } },
-        { "catalog-freshness.json", [&] (const juce::File& data) { EXPECT_FALSE (CatalogFreshness::newestAccepted (data, address).has_value()); } },
+        { "catalog-freshness.json", [&] (const juce::File& data) { EXPECT_FALSE (CatalogFreshness::newestAccepted (data, address, juce::Time::getCurrentTime()).has_value()); } },
         { "installed.json", [] (const juce::File& data) {
              EXPECT_TRUE (InstalledRecord::loadForChange (data.getChildFile ("installed.json")).wasUnreadable);
          } },
@@ -185,7 +185,8 @@ TEST (OwnFiles, AWriteThatFailsPartWayLeavesTheOldFile)
         { "kept-versions.json", [] (const juce::File& data) { return KeptVersions::save (data, { { "penthal-hall", "2.4.0" } }); } },
         { "install-for.json", [] (const juce::File& data) { return saveChosenScope (data, InstallScope::justMe); } },
         { "catalog-freshness.json", [&] (const juce::File& data) {
-             return CatalogFreshness::remember (data, address, *CatalogFreshness::timeFrom ("2026-12-01T00:00:00Z"));
+             const auto issued = juce::Time::getCurrentTime();
+             return CatalogFreshness::remember (data, address, issued, issued);
          } },
         { "installed.json", [&] (const juce::File& data) { return InstalledRecord::save (data.getChildFile ("installed.json"), record); } },
     };
