@@ -273,6 +273,27 @@ TEST_F (ElevatedPath, AnAllowedUserGetsTheBundlePlacedAsAdministrator)
     EXPECT_EQ (ownerOf (allowed.tempFolder()), (juce::uint32) allowed.id);
 }
 
+TEST_F (ElevatedPath, ARecordItCantReadIsKeptAsideAndTheWorkerIsTold)
+{
+    ASSERT_TRUE (startAuthority()) << (scratch / "polkitd.log").loadFileAsString();
+    const juce::String broken = "{ \"marlow\": { \"version\": \"2.0.5\", \"bundle\": \"Marlow.vst3\" }, }\n";
+    ASSERT_TRUE (installedList().getParentDirectory().createDirectory());
+    ASSERT_TRUE (installedList().replaceWithText (broken, false, false, nullptr));
+
+    const auto output = runAs (allowed, { probe().getFullPathName(), HubSession::hubProgram().getFullPathName() });
+
+    EXPECT_TRUE (output.contains ("result: \n")) << output;
+    const auto keptAside = installedList().getParentDirectory().findChildFiles (juce::File::findFiles, false, "installed.unreadable-*.json");
+    ASSERT_EQ (keptAside.size(), 1) << output;
+    EXPECT_EQ (keptAside[0].loadFileAsString(), broken);
+    EXPECT_EQ (ownerOf (keptAside[0]), 0u);
+    EXPECT_TRUE (output.contains ("note: installed.json couldn't be read, so it was kept as " + keptAside[0].getFileName() + " in "
+                                  + recordFolder.getChildFile ("Hub").getFullPathName() + "\n"))
+        << output;
+    EXPECT_EQ (InstalledRecord::load (installedList()).getProperty ("corvale-one", {}).getProperty ("version", {}).toString(), "1.4.2");
+    EXPECT_TRUE (allowed.tempFolder().findChildFiles (juce::File::findFiles, false, "*.notes").isEmpty()) << "read and removed";
+}
+
 TEST_F (ElevatedPath, ARefusalOrNoAuthorityChangesNothing)
 {
     // Without a message bus there is nobody to ask.

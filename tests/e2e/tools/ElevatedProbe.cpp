@@ -6,12 +6,14 @@
 //   vorn-elevated-probe HUB_PROGRAM [--from FOLDER] [--job-only]
 //
 // --from installs FOLDER instead of the bundle it makes; --job-only writes the job file,
-// prints its path and stops before elevating.
+// prints its path and stops before elevating. What the step reports about files it set
+// aside is printed before the result, one "note: " line each.
 
 #include "install/ElevatedApply.h"
 #include "install/JobFile.h"
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
+#include "platform/OwnFiles.h"
 #include "support/UnpackedBundle.h"
 
 #include <iostream>
@@ -49,6 +51,10 @@ int main (int argc, char* argv[])
         return 0;
     }
 
-    std::cout << "result: " << applyElevated (entries, tempFolder, hubProgram) << "\n";
+    // What the step had to set aside comes first, each on a line of its own.
+    const auto result = applyElevated (entries, tempFolder, hubProgram);
+    for (const auto& note : OwnFiles::takeReports())
+        std::cout << "note: " << note << "\n";
+    std::cout << "result: " << result << "\n";
     return 0;
 }
