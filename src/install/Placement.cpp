@@ -27,10 +27,11 @@ void recoverLeftovers (const juce::File& target, const FileCalls& calls)
     const auto previous = previousOf (target);
     if (FileSystem::entryExists (previous))
     {
-        if (FileSystem::entryExists (target) || ! calls.rename (previous, target))
+        if (FileSystem::entryExists (target))
             calls.remove (previous);
-        else
+        else if (calls.rename (previous, target))
             FileSystem::flushFolder (target.getParentDirectory());
+        // One that can't go back stays where it is: it is the only copy there is.
     }
 
     for (const auto& leftover : { besideTarget (target, ".installing"), besideTarget (target, ".removing") })

@@ -405,6 +405,15 @@ TEST_F (ApplyJob, WithoutTheExchangeAKillAtAnyStepLeavesTheOldVersionOrTheNewOne
                copyError);
     EXPECT_EQ (binaryOf (bundle), "old");
     EXPECT_EQ (besideTheBundle(), 1) << "nothing left beside it";
+
+    // An old copy waiting beside an empty place that can't be renamed back stays: it is the
+    // only copy there is.
+    Folders::vst3Folder().deleteRecursively();
+    installedBundle ("Glass Verb.vst3.previous", "old");
+    Placement::FileCalls refusing;
+    refusing.rename = [] (const juce::File&, const juce::File&) { return false; };
+    Placement::recoverLeftovers (bundle, refusing);
+    EXPECT_EQ (binaryOf (Placement::previousOf (bundle)), "old");
 }
 
 TEST_F (ApplyJob, RefusesNamesThatLeaveTheirFolder)
