@@ -17,6 +17,7 @@ namespace
 constexpr int heartbeatMs = 66;
 constexpr int workerShutdownMs = 10000;
 constexpr int shopShutdownMs = 30000;
+constexpr int updateShutdownMs = 10000;
 }
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
@@ -34,7 +35,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
       purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
                     { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
                       [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } }),
-      hubUpdateFlow (model, connection, notices, settings.version, HubUpdateSteps::make (settings))
+      hubUpdateFlow (model, notices, settings.version, HubUpdateSteps::make (settings, connection))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {
@@ -75,6 +76,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
 HubComponent::~HubComponent()
 {
     stopTimer();
+    hubUpdateFlow.stop (updateShutdownMs);
     connection.stop (shopShutdownMs);
     installFlow.stop (workerShutdownMs);
     model.removeListener (this);

@@ -63,6 +63,11 @@ juce::String downloadingAgain (const juce::String& productName, int percentKept,
          + " (try " + juce::String (tryNumber) + " of " + juce::String (tries) + ")";
 }
 
+juce::String waitingForAnotherHub (const juce::String& productName)
+{
+    return "Waiting for another VORN AUDIO Hub to finish with " + productName + "...";
+}
+
 juce::String downloadProgress (int productNumber, int productCount, juce::int64 doneBytes, juce::int64 totalBytes,
                                double bytesPerSecond)
 {

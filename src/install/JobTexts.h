@@ -34,6 +34,13 @@ juce::String notEnoughSpace (const juce::String& folder, const juce::StringArray
 juce::String downloadingAgain (const juce::String& productName, int percentKept, const juce::String& reason,
                                int tryNumber, int tries);
 
+/** What a job says when the system can't start a thread it needs. */
+inline const juce::String noThreadLeft { "The system couldn't start another thread for the Hub. Close some programs and try again" };
+
+/** The status line while another Hub holds a product's work folder: "Waiting for another
+    VORN AUDIO Hub to finish with NAME...". */
+juce::String waitingForAnotherHub (const juce::String& productName);
+
 /** What a job stopped by the user says. */
 inline const juce::String cancelled { "Cancelled: nothing was changed" };
 
