@@ -18,6 +18,7 @@ namespace
 constexpr int heartbeatMs = 66;
 constexpr int workerShutdownMs = 10000;
 constexpr int shopShutdownMs = 30000;
+constexpr int updateShutdownMs = 10000;
 }
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
@@ -35,7 +36,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
       purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
                     { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
                       [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } }),
-      hubUpdateFlow (model, connection, notices, settings.version, HubUpdateSteps::make (settings))
+      hubUpdateFlow (model, notices, settings.version, HubUpdateSteps::make (settings, connection))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {
@@ -76,6 +77,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
 HubComponent::~HubComponent()
 {
     stopTimer();
+    hubUpdateFlow.stop (updateShutdownMs);
     connection.stop (shopShutdownMs);
     installFlow.stop (workerShutdownMs);
     model.removeListener (this);
@@ -290,7 +292,8 @@ void HubComponent::publishProduct (int index)
 
 void HubComponent::updateToolbar()
 {
-    const auto state = GridRules::toolbarFor (model.getProductFacts(), model.getCatalog().developer, model.getJob().isWorking);
+    const auto state = GridRules::toolbarFor (model.getProductFacts(), model.getCatalog().developer, model.getJob().isWorking,
+                                              model.getInstallScope());
     toolbar.setToolbar (state, model.getNavigation().getTab());
     header.setInstallAll (state.installAll);
     header.setRefreshEnabled (state.refreshEnabled);
@@ -412,6 +415,7 @@ void HubComponent::chooseInstallFor (InstallScope scope)
 void HubComponent::installScopeChanged()
 {
     footer.setPlaces (chosenPlaces().vst3Folder.getFullPathName(), model.getCatalog().developer);
+    updateToolbar();  // INSTALL ALL's tooltip says whether the system asks for permission
     fillProfile();
 }
 
@@ -443,7 +447,7 @@ void HubComponent::statusLineChanged()
 {
     const auto& status = model.getStatusLine();
     const auto& notice = model.getNotice();
-    footer.setStatus (status.text, status.isError, notice.isVisible() && notice.message == status.text);
+    footer.setStatus (status.text, status.isError, notice.isVisible() ? notice.message : juce::String());
 }
 
 void HubComponent::noticeChanged()

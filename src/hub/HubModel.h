@@ -192,14 +192,15 @@ public:
     void setFormMessage (const FormMessage& message);
     const FormMessage& getFormMessage() const noexcept { return formMessage; }
 
-    /** The newer Hub the catalog offers (empty when none) and whether it is being put in
-        place; the notice bar offers it while it isn't. */
+    /** The newer Hub the catalog offers (empty when none), whether it is being put in place
+        and whether a job runs; the notice bar offers it while neither is the case. */
     struct HubUpdate
     {
         juce::String version;
         bool isUpdating = false;
+        bool waitsForJob = false;
 
-        bool isOffered() const noexcept { return version.isNotEmpty() && ! isUpdating; }
+        bool isOffered() const noexcept { return version.isNotEmpty() && ! isUpdating && ! waitsForJob; }
     };
     void setHubUpdate (const HubUpdate& newUpdate) { hubUpdate = newUpdate; }
     const HubUpdate& getHubUpdate() const noexcept { return hubUpdate; }

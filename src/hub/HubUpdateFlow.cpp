@@ -1,16 +1,56 @@
 #include "hub/HubUpdateFlow.h"
 
+#include "install/JobTexts.h"
 #include "local/NewerHub.h"
 #include "views/look/Palette.h"
 
-HubUpdateFlow::HubUpdateFlow (HubModel& modelToChange, ShopConnection& shopConnection, Notices& noticesToShow,
-                              const juce::String& versionRunning, Steps stepsToUse)
+namespace
+{
+constexpr int finishedThreadTimeoutMs = 10000;
+}
+
+/** The thread "Hub update": runs the update's work once, then hands its outcome on. */
+class HubUpdateFlow::Worker final : public juce::Thread
+{
+public:
+    Worker (Catalog::Contents catalogCopy, juce::String version, std::shared_ptr<const Steps> stepsToRun,
+            std::function<void (const Outcome&)> onDone)
+        : juce::Thread ("Hub update"),
+          catalog (std::move (catalogCopy)),
+          running (std::move (version)),
+          steps (std::move (stepsToRun)),
+          done (std::move (onDone))
+    {
+    }
+
+    ~Worker() override { stopThread (finishedThreadTimeoutMs); }
+
+    void run() override
+    {
+        done (update (catalog, running, *steps, [this] { return threadShouldExit(); }));
+    }
+
+private:
+    const Catalog::Contents catalog;
+    const juce::String running;
+    const std::shared_ptr<const Steps> steps;
+    const std::function<void (const Outcome&)> done;
+};
+
+HubUpdateFlow::HubUpdateFlow (HubModel& modelToChange, Notices& noticesToShow, const juce::String& versionRunning, Steps stepsToUse)
     : model (modelToChange),
-      connection (shopConnection),
       notices (noticesToShow),
       runningVersion (versionRunning),
       steps (std::make_shared<const Steps> (std::move (stepsToUse)))
 {
+    model.addListener (this);
+}
+
+HubUpdateFlow::~HubUpdateFlow()
+{
+    stop (finishedThreadTimeoutMs);
+    model.removeListener (this);
+    masterReference.clear();
 }
 
 void HubUpdateFlow::catalogReplaced()
@@ -23,52 +63,84 @@ void HubUpdateFlow::catalogReplaced()
 
 void HubUpdateFlow::updateHub()
 {
-    if (model.getHubUpdate().isUpdating)
+    // Not twice, and not beside a job (the offer comes back when it has ended).
+    if (model.getHubUpdate().isUpdating || model.getJob().isWorking)
         return;
 
     setUpdating (true);
     notices.show ("Updating the Hub...", Palette::amber);
 
-    auto result = std::make_shared<juce::String>();
-    connection.call (
-        [result, catalog = model.getCatalog(), running = runningVersion, stepsToRun = steps] (Shop::Client&, Shop::Session&) {
-            *result = update (catalog, running, *stepsToRun);
-        },
-        [this, result] (bool workRan) {
-            setUpdating (false);
-            if (! workRan)
-                *result = ShopConnection::notFinishedText;
-            if (result->isEmpty())
-            {
-                if (onQuit)
-                    onQuit();
-                return;
-            }
-            model.setStatus (*result, true);
-            notices.update();
-        });
+    worker = std::make_unique<Worker> (model.getCatalog(), runningVersion, steps,
+                                       [weak = juce::WeakReference<HubUpdateFlow> (this)] (const Outcome& outcome) {
+                                           juce::MessageManager::callAsync ([weak, outcome] {
+                                               if (auto* flow = weak.get())
+                                                   flow->finished (outcome);
+                                           });
+                                       });
+    if (! worker->startThread())
+    {
+        worker.reset();
+        finished ({ JobTexts::noThreadLeft });
+    }
 }
 
-juce::String HubUpdateFlow::update (const Catalog::Contents& catalog, const juce::String& running, const Steps& steps)
+void HubUpdateFlow::stop (int timeoutMs)
+{
+    if (worker != nullptr)
+        worker->stopThread (timeoutMs);
+}
+
+HubUpdateFlow::Outcome HubUpdateFlow::update (const Catalog::Contents& catalog, const juce::String& running, const Steps& steps,
+                                              const std::function<bool()>& shouldStop)
 {
     // The catalog may have changed since the offer was made: decide again on this copy.
     const auto version = newerHubVersion (catalog, running);
     if (version.isEmpty())
-        return "No newer Hub to install";
+        return { "No newer Hub to install" };
+
+    // Held until the update has ended, whichever way.
+    std::optional<FileLock> held;
+    if (steps.holdWorkFolder)
+        held = steps.holdWorkFolder (shouldStop);
 
     const auto hub = hubAsProduct (catalog);
-    const auto downloaded = steps.download (catalog.source, hub);
+    const auto downloaded = shouldStop() ? PackageDownloadResult { {}, {}, true } : steps.download (catalog.source, hub, shouldStop);
+
+    // Stopped before the running program is touched; what the download kept is left to the
+    // clean-up, which keeps a part that a later update can continue.
+    if (downloaded.stopped || shouldStop())
+        return { {}, true };
     if (downloaded.error.isNotEmpty())
-        return downloaded.error;
+        return { downloaded.error };
 
     const auto error = steps.replaceRunningProgram (juce::File (downloaded.from).getChildFile (hub.localExe()));
     if (error.isEmpty())
         steps.recordVersion (version);
     steps.cleanUp();
     if (error.isNotEmpty())
-        return error;
+        return { error };
 
-    return steps.startNewProgram() ? juce::String() : juce::String ("The new Hub is in place: open it again");
+    return { steps.startNewProgram() ? juce::String() : juce::String ("The new Hub is in place: open it again") };
+}
+
+void HubUpdateFlow::finished (const Outcome& outcome)
+{
+    worker.reset();
+    setUpdating (false);
+
+    if (outcome.stopped)
+    {
+        notices.update();
+        return;
+    }
+    if (outcome.error.isEmpty())
+    {
+        if (onQuit)
+            onQuit();
+        return;
+    }
+    model.setStatus (outcome.error, true);
+    notices.update();
 }
 
 void HubUpdateFlow::setUpdating (bool isUpdating)
@@ -76,4 +148,19 @@ void HubUpdateFlow::setUpdating (bool isUpdating)
     auto hubUpdate = model.getHubUpdate();
     hubUpdate.isUpdating = isUpdating;
     model.setHubUpdate (hubUpdate);
+}
+
+void HubUpdateFlow::jobChanged()
+{
+    const bool isWorking = model.getJob().isWorking;
+    auto hubUpdate = model.getHubUpdate();
+    if (hubUpdate.waitsForJob == isWorking)
+        return;
+
+    hubUpdate.waitsForJob = isWorking;
+    model.setHubUpdate (hubUpdate);
+    // The job goes first: an update still downloading stops, and is offered again later.
+    if (isWorking && worker != nullptr)
+        worker->signalThreadShouldExit();
+    notices.update();
 }

@@ -2,25 +2,38 @@
 
 #include "hub/HubModel.h"
 #include "hub/Notices.h"
-#include "hub/ShopConnection.h"
 #include "install/PackageDownload.h"
+#include "platform/FileLock.h"
 
 #include <functional>
+#include <memory>
 
 /** The Hub replacing itself: offers the newer Hub a signed catalog names, and on "Update the
-    Hub" downloads its package on the network thread (in turn with the shop calls), puts the
-    new program in place of the running one, starts it and asks the application to quit.
-    On failure the running Hub carries on, says why in the status line and offers the update
-    again. Message thread only; the work runs on the connection's network thread. */
-class HubUpdateFlow final
+    Hub" downloads its package on a thread of its own, puts the new program in place of the
+    running one, starts it and asks the application to quit. On failure the running Hub
+    carries on, says why in the status line and offers the update again.
+
+    A job goes first: while one runs the update is neither offered nor started, and a job
+    that starts while the update still downloads stops it (the offer comes back once the
+    job has ended). Closing the Hub stops the download too. Message thread only; the work
+    runs on the thread "Hub update". */
+class HubUpdateFlow final : private HubModel::Listener
 {
 public:
-    /** The parts that touch the disk and other processes, so the flow is tested without them. */
+    /** The parts that touch the disk, the network and other processes, so the flow is
+        tested without them. All but cleanUp run on the update's thread. */
     struct Steps
     {
+        /** Holds the update's work folder for as long as the update runs, so no clean-up
+            removes it meanwhile; waits while another Hub holds it and gives nothing once
+            `shouldStop` says so. May be empty: then nothing is held. */
+        std::function<std::optional<FileLock> (const std::function<bool()>& shouldStop)> holdWorkFolder;
         /** Fetches, checks and unpacks the Hub's package (the Hub as a product of the catalog
-            at `catalogSource`); the unpacked folder holds the program. */
-        std::function<PackageDownloadResult (const juce::String& catalogSource, const Catalog::Product& hub)> download;
+            at `catalogSource`); the unpacked folder holds the program. Ends early (stopped)
+            once `shouldStop` says so. */
+        std::function<PackageDownloadResult (const juce::String& catalogSource, const Catalog::Product& hub,
+                                             const std::function<bool()>& shouldStop)>
+            download;
         /** Puts the new program in place of the running one; a text for the user on failure. */
         std::function<juce::String (const juce::File& newProgram)> replaceRunningProgram;
         /** Notes the new version where this computer keeps the installed Hub's details (only
@@ -32,7 +45,8 @@ public:
         std::function<bool()> startNewProgram;
     };
 
-    HubUpdateFlow (HubModel& model, ShopConnection& connection, Notices& notices, const juce::String& runningVersion, Steps steps);
+    HubUpdateFlow (HubModel& model, Notices& notices, const juce::String& runningVersion, Steps steps);
+    ~HubUpdateFlow() override;
 
     /** Works out the offer again for the model's catalog. */
     void catalogReplaced();
@@ -40,18 +54,36 @@ public:
     /** "Update the Hub". */
     void updateHub();
 
+    /** Ends a running update's download and waits up to `timeoutMs` for its thread (the Hub
+        is closing). What is left of the update then reports nothing. */
+    void stop (int timeoutMs);
+
     /** The new Hub is starting: the application should quit. */
     std::function<void()> onQuit;
 
 private:
+    /** How the update's work ended: an error for the user, empty when the new Hub starts. */
+    struct Outcome
+    {
+        juce::String error;
+        bool stopped = false;  // stopped before the running program was touched
+    };
+    class Worker;
+
     HubModel& model;
-    ShopConnection& connection;
     Notices& notices;
     const juce::String runningVersion;
     const std::shared_ptr<const Steps> steps;
+    std::unique_ptr<Worker> worker;  // while an update runs
 
-    static juce::String update (const Catalog::Contents& catalog, const juce::String& runningVersion, const Steps& steps);
+    static Outcome update (const Catalog::Contents& catalog, const juce::String& runningVersion, const Steps& steps,
+                           const std::function<bool()>& shouldStop);
+    void finished (const Outcome& outcome);
     void setUpdating (bool isUpdating);
 
+    // HubModel::Listener
+    void jobChanged() override;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HubUpdateFlow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubUpdateFlow)
 };

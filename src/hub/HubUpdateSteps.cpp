@@ -1,5 +1,8 @@
 #include "hub/HubUpdateSteps.h"
 
+#include "hub/InstallSteps.h"
+#include "install/TempFolderLocks.h"
+#include "local/NewerHub.h"
 #include "platform/DetachedLaunch.h"
 #include "platform/OwnProgram.h"
 #include "selfinstall/HubPlaces.h"
@@ -14,11 +17,22 @@ juce::String replacementError (bool wasCopied)
     return wasCopied ? "Couldn't make room for the new Hub" : "Couldn't put the new Hub in place";
 }
 
-HubUpdateFlow::Steps make (const HubSettings& settings)
+HubUpdateFlow::Steps make (const HubSettings& settings, ShopConnection& shop)
 {
     HubUpdateFlow::Steps steps;
-    steps.download = [] (const juce::String& catalogSource, const Catalog::Product& hub) {
-        return downloadPackage (catalogSource, hub);
+    // The work folder is named after the Hub's product id, as every package's is.
+    steps.holdWorkFolder = [tempFolder = settings.tempFolder] (const std::function<bool()>& shouldStop) {
+        return TempFolderLocks::hold (tempFolder, hubAsProduct ({}).id, shouldStop, {});
+    };
+
+    // A package from the shop takes the shop's turn only for its token, as a job's does.
+    steps.download = [&shop] (const juce::String& catalogSource, const Catalog::Product& hub,
+                              const std::function<bool()>& shouldStop) {
+        InstallWorker::Task task;
+        task.catalogSource = catalogSource;
+        PackageDownloadOptions options;
+        options.shouldStop = shouldStop;
+        return InstallSteps::download (shop, task, hub, options);
     };
 
     steps.replaceRunningProgram = [] (const juce::File& newProgram) {
@@ -33,8 +47,8 @@ HubUpdateFlow::Steps make (const HubSettings& settings)
             UninstallRecord::setDisplayVersion (HubPlaces::forThisUser().record, version);
     };
 
-    // The download's own work folder, named after the Hub's product id.
-    steps.cleanUp = [work = settings.tempFolder.getChildFile ("hub")] { work.deleteRecursively(); };
+    // The download's own work folder, which the update holds.
+    steps.cleanUp = [work = settings.tempFolder.getChildFile (hubAsProduct ({}).id)] { work.deleteRecursively(); };
 
     steps.startNewProgram = [arguments = settings.updatedArguments] {
         return DetachedLaunch::start (OwnProgram::path(), arguments).isEmpty();

@@ -2,7 +2,9 @@
 
 #include "install/ApplyJob.h"
 #include "install/ElevatedApply.h"
+#include "install/JobTexts.h"
 #include "install/PartialDownloads.h"
+#include "install/TempFolderLocks.h"
 #include "install/TrustedSource.h"
 #include "local/StudioEditions.h"
 #include "platform/UserIdentity.h"
@@ -48,6 +50,14 @@ InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop)
     };
 
     steps.cleanUp = [tempFolder = settings.tempFolder] { PartialDownloads::tidy (tempFolder, juce::Time::getCurrentTime()); };
+
+    // The package lands in the folder named after the product's id (see downloadPackage).
+    steps.holdWorkFolder = [tempFolder = settings.tempFolder] (const Catalog::Product& product, const PackageDownloadOptions& options) {
+        return TempFolderLocks::hold (tempFolder, product.id, options.shouldStop, [&] {
+            if (options.onStatus)
+                options.onStatus (JobTexts::waitingForAnotherHub (product.name));
+        });
+    };
     return steps;
 }
 }

@@ -1,13 +1,19 @@
 #include "hub/InstallWorker.h"
 
 #include "install/JobTexts.h"
+#include "install/SideBySide.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace
 {
 constexpr int stopTimeoutMs = 10000;
+
+bool isFirstWithItsId (const InstallWorker::Task& task, int index)
+{
+    const auto& id = task.products[(size_t) index].product.id;
+    return std::none_of (task.products.begin(), task.products.begin() + index, [&id] (auto& other) { return other.product.id == id; });
+}
 
 JobEntry entryFor (const Catalog::Product& product, bool install)
 {
@@ -154,10 +160,12 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     juce::String error;
     bool wasStopped = false;
     std::vector<JobEntry> entries;
+    // The work folders this job holds (one per product it downloads), let go before the clean-up.
+    std::vector<std::optional<FileLock>> holds (task.products.size());
 
     if (task.install)
     {
-        error = download (task, *jobSlots, entries, wasStopped);
+        error = download (task, *jobSlots, holds, entries, wasStopped);
         if (error.isEmpty() && ! wasStopped)
             error = checkSpaceForPlacing (task, entries);
     }
@@ -180,6 +188,7 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     const bool mayApply = phase.compare_exchange_strong (expected, applying) && ! threadShouldExit();
     if (error.isEmpty() && (wasStopped || ! mayApply))
     {
+        holds.clear();
         steps.cleanUp();
         const bool isClosing = threadShouldExit();
         return { isClosing ? juce::String ("The Hub is closing") : JobTexts::cancelled, isClosing };
@@ -207,6 +216,8 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
         }
     }
 
+    // The job's own folders are free for the clean-up once its changes are made.
+    holds.clear();
     steps.cleanUp();
 
     if (error.isNotEmpty())
@@ -217,8 +228,8 @@ InstallWorker::Result InstallWorker::runTask (const Task& task)
     return { JobTexts::finished (task.install, label, (int) entries.size(), appEntries), false, true };
 }
 
-juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSlots, std::vector<JobEntry>& entries,
-                                      bool& wasStopped)
+juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSlots, std::vector<std::optional<FileLock>>& holds,
+                                      std::vector<JobEntry>& entries, bool& wasStopped)
 {
     std::vector<SpaceChecks::Need> downloads;
     for (const auto& job : task.products)
@@ -247,6 +258,7 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
 
             auto& slot = jobSlots[(size_t) index];
             slot.state = Slot::active;
+            const auto& product = task.products[(size_t) index].product;
 
             PackageDownloadOptions options;
             options.shouldStop = [this, &failed] { return shouldStop() || failed; };
@@ -256,7 +268,18 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
                 status = line;
             };
 
-            auto download = steps.download (task, task.products[(size_t) index].product, options);
+            // Each lane writes only its own product's hold. A product whose id came earlier in
+            // the job shares that one's folder, and holding it twice would wait for ever.
+            if (steps.holdWorkFolder && isFirstWithItsId (task, index))
+            {
+                holds[(size_t) index] = steps.holdWorkFolder (product, options);
+                // Stopped while another Hub held it. A folder that can't be held at all is
+                // the download's to report.
+                if (! holds[(size_t) index].has_value() && options.shouldStop())
+                    return;
+            }
+
+            auto download = steps.download (task, product, options);
             if (download.error.isNotEmpty())
             {
                 const juce::ScopedLock scope (lock);
@@ -273,12 +296,11 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
         }
     };
 
-    std::vector<std::thread> otherLanes;
-    for (int i = 1; i < juce::jmin (parallelDownloads, count); ++i)
-        otherLanes.emplace_back (lane);
-    lane();
-    for (auto& thread : otherLanes)
-        thread.join();
+    SideBySide::run (juce::jmin (parallelDownloads, count) - 1, lane, [&] {
+        const juce::ScopedLock scope (lock);
+        if (! failed.exchange (true))
+            firstError = JobTexts::noThreadLeft;
+    });
 
     if (failed)
         return firstError;

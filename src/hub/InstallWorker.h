@@ -6,6 +6,7 @@
 #include "install/SpaceChecks.h"
 #include "local/InstallScope.h"
 #include "local/InstalledScan.h"
+#include "platform/FileLock.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,8 +21,11 @@
     The steps that touch the network and the disk are handed in, so a test can make them
     fail, stall or finish. Up to three packages download at the same time, each unpacked as
     soon as it is checked. Before the first byte and again before the changes are made it
-    asks whether they fit. The first error ends a job (and the downloads beside it); a worker told to stop, or a job
-    cancelled while it downloads, ends the running download at once and changes nothing. */
+    asks whether they fit. Each product's work folder is held from before its download until
+    the changes are made, so another Hub on the same folders leaves it alone. The first error
+    ends a job (and the downloads beside it), and so does a download thread the system can't
+    start; a worker told to stop, or a job cancelled while it downloads, ends the running
+    download at once and changes nothing. */
 class InstallWorker final : private juce::Thread
 {
 public:
@@ -64,6 +68,13 @@ public:
         std::function<juce::String (const std::vector<JobEntry>& entries, InstallScope scope)> apply;
         /** Removes whatever the job left in the temp folder. */
         std::function<void()> cleanUp;
+        /** Holds the product's work folder for the rest of the job, so no other Hub's
+            clean-up removes it and no other Hub's job writes in it: waits while another Hub
+            holds it, saying so through the options' onStatus, and gives nothing once their
+            shouldStop says so (or when the folder can't be held at all, which the download
+            then reports). May be empty: then nothing is held. */
+        std::function<std::optional<FileLock> (const Catalog::Product& product, const PackageDownloadOptions& options)>
+            holdWorkFolder;
     };
 
     /** One product the job is working on, with how far its download got (0 to 1). */
@@ -162,7 +173,8 @@ private:
 
     void run() override;
     Result runTask (const Task& task);
-    juce::String download (const Task& task, std::vector<Slot>& jobSlots, std::vector<JobEntry>& entries, bool& wasStopped);
+    juce::String download (const Task& task, std::vector<Slot>& jobSlots, std::vector<std::optional<FileLock>>& holds,
+                           std::vector<JobEntry>& entries, bool& wasStopped);
     juce::String checkSpaceForPlacing (const Task& task, const std::vector<JobEntry>& entries) const;
     bool shouldStop() const { return threadShouldExit() || phase == cancelled; }
 

@@ -15,8 +15,9 @@
 
     The message thread never waits for the network: a call works on its own copy of the
     session, and the shop lock guards only the short moves of session data in and out of
-    it. Calls (and the install worker's package access) take turns through a second lock,
-    so two token renewals never race each other with the same refresh token. Whenever a
+    it. Calls and package access (the install worker's, the Hub update's) take turns through
+    a second lock, held only for the call or the token and never for a download, so two
+    token renewals never race each other with the same refresh token. Whenever a
     call changes what session.bin keeps (a sign-in, a renewal, a sign-in that ran out),
     the file is written at once, or deleted when the session no longer holds a sign-in. */
 class ShopConnection final

@@ -2,6 +2,7 @@
 
 #include "install/ElevationResult.h"
 #include "install/JobFile.h"
+#include "install/TempFolderLocks.h"
 #include "platform/FileModes.h"
 #include "platform/OwnFiles.h"
 
@@ -15,7 +16,19 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::Fi
     if (! makePrivateFolder (tempFolder))
         return "The installer couldn't start";
 
-    const auto jobFile = JobFile::jobFileIn (tempFolder, juce::Time::currentTimeMillis());
+    // The job's files are held while the step runs: another Hub's clean-up leaves them, and
+    // another Hub's job, started in the same millisecond, takes the next name.
+    const auto now = juce::Time::currentTimeMillis();
+    juce::File jobFile;
+    std::optional<FileLock> held;
+    for (int step = 0; step < 100 && ! held.has_value(); ++step)
+    {
+        jobFile = JobFile::jobFileIn (tempFolder, now + step);
+        held = TempFolderLocks::tryToHold (tempFolder, TempFolderLocks::holdNameOf (jobFile));
+    }
+    if (! held.has_value())
+        return "The installer couldn't start";
+
     const auto resultFile = JobFile::resultFileFor (jobFile);
     const auto notesFile = JobFile::notesFileFor (jobFile);
     resultFile.deleteFile();

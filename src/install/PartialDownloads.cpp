@@ -1,5 +1,6 @@
 #include "install/PartialDownloads.h"
 
+#include "install/TempFolderLocks.h"
 #include "platform/FileModes.h"
 
 namespace PartialDownloads
@@ -62,6 +63,14 @@ void tidy (const juce::File& tempFolder, juce::Time now)
                                                             juce::File::FollowSymlinks::no))
     {
         const auto child = entry.getFile();
+        if (TempFolderLocks::isLockFile (child))
+            continue;
+
+        // What a running Hub holds stays: its job or its update still uses it.
+        const auto held = TempFolderLocks::tryToHold (tempFolder, TempFolderLocks::holdNameOf (child));
+        if (! held.has_value())
+            continue;
+
         if (entry.isDirectory() && ! FileModes::isSymbolicLink (child) && goodNote (child, now).has_value())
         {
             for (const auto& inside : juce::RangedDirectoryIterator (child, false, "*", juce::File::findFilesAndDirectories,
@@ -72,6 +81,13 @@ void tidy (const juce::File& tempFolder, juce::Time now)
         }
         child.deleteRecursively (false);  // a link goes itself, never what it leads to
     }
+
+    // The lock files nobody holds go last, those of the entries above among them.
+    for (const auto& entry : juce::RangedDirectoryIterator (tempFolder, false, ".*.lock", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::no))
+        if (TempFolderLocks::isLockFile (entry.getFile()))
+            if (auto unused = FileLock::tryToTake (entry.getFile()))
+                unused->releaseAndDelete();
 
     if (tempFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
         tempFolder.deleteFile();  // an empty folder

@@ -30,7 +30,7 @@ std::optional<Kept> find (const juce::File& workFolder, const Catalog::Package& 
 bool keep (const juce::File& workFolder, const Catalog::Package& package, const juce::String& validator, juce::Time now);
 
 /** Clears the temp folder after a job or at start-up: everything goes but the kept parts
-    of downloads that are still good (their package file and note), and the folder itself
-    when nothing is left in it. */
+    of downloads that are still good (their package file and note) and what a running Hub
+    holds (see TempFolderLocks), and the folder itself when nothing is left in it. */
 void tidy (const juce::File& tempFolder, juce::Time now);
 }

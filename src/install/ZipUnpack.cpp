@@ -1,5 +1,6 @@
 #include "install/ZipUnpack.h"
 
+#include "install/SideBySide.h"
 #include "install/ZipLinks.h"
 #include "platform/FileModes.h"
 #include "platform/OutsideText.h"
@@ -10,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace
@@ -143,12 +143,9 @@ juce::String unpackSideBySide (const juce::File& zipFile, const std::vector<int>
     };
 
     const auto lanes = juce::jmin ((size_t) juce::jmax (1, juce::SystemStats::getNumCpus()), indices.size());
-    std::vector<std::thread> others;
-    for (size_t i = 1; i < lanes; ++i)
-        others.emplace_back (lane);
-    lane();
-    for (auto& thread : others)
-        thread.join();
+    // Without all its threads the unpacking stops: the lanes that run take no further entry.
+    if (! SideBySide::run ((int) lanes - 1, lane, [&] { next = indices.size(); }))
+        return "The system couldn't start another thread";
 
     return errors.empty() ? juce::String() : errors.begin()->second;
 }}

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace FileSystem
 {
@@ -149,31 +150,18 @@ namespace
             return false;
         }
 
-        DIR* folder = ::fdopendir (sourceDescriptor);
-        if (folder == nullptr)
-        {
-            ::close (sourceDescriptor);
+        // The whole list first: a folder that can't be read to its end is a failed copy,
+        // never a copy with entries missing.
+        const Descriptor source (sourceDescriptor);
+        const auto names = namesInOpenFolder (source.value);
+        if (! names.has_value())
             return false;
-        }
 
-        auto isComplete = true;
+        for (const auto& name : *names)
+            if (! copyEntryAt (source.value, name, to + "/" + name))
+                return false;
 
-        while (auto* item = ::readdir (folder))
-        {
-            const std::string name (item->d_name);
-
-            if (name == "." || name == "..")
-                continue;
-
-            if (! copyEntryAt (::dirfd (folder), name, to + "/" + name))
-            {
-                isComplete = false;
-                break;
-            }
-        }
-
-        ::closedir (folder);
-        if (! isComplete || ::chmod (to.c_str(), placedMode (info.st_mode, true)) != 0)
+        if (::chmod (to.c_str(), placedMode (info.st_mode, true)) != 0)
             return false;
 
         // The folder's entries are flushed too, for the same reason as the files.
@@ -329,6 +317,42 @@ bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 
 
     ::close (descriptor);
     return true;
+}
+
+std::optional<std::vector<std::string>> namesInOpenFolder (int folderDescriptor)
+{
+    // A reader of its own, so the caller's descriptor stays open and at its place.
+    const auto duplicate = ::openat (folderDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = duplicate >= 0 ? ::fdopendir (duplicate) : nullptr;
+    if (folder == nullptr)
+    {
+        if (duplicate >= 0)
+            ::close (duplicate);
+        return std::nullopt;
+    }
+
+    std::vector<std::string> names;
+    int error = 0;
+    for (;;)
+    {
+        errno = 0;
+        const auto* item = ::readdir (folder);
+        if (item == nullptr)
+        {
+            error = errno;
+            break;
+        }
+        if (const std::string name (item->d_name); name != "." && name != "..")
+            names.push_back (name);
+    }
+
+    // A folder removed while it was read reads as empty, or as a part, without an error.
+    struct stat info = {};
+    const bool isGone = ::fstat (::dirfd (folder), &info) != 0 || info.st_nlink == 0;
+    ::closedir (folder);
+    if (error != 0 || isGone)
+        return std::nullopt;
+    return names;
 }
 
 bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,

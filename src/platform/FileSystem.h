@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 /** File operations the install engine needs beyond what juce::File offers: exact
     renames, copies that keep Unix modes and symbolic links, crash-safe replacement of a
@@ -73,8 +75,9 @@ bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 
     execute bits; everything becomes readable by all users and writable only by its
     owner, and set-user-id, set-group-id and sticky bits are dropped, so a copy made by
     the administrator never becomes a privileged program or a place another user may
-    change. Device files, pipes and sockets make the copy fail. A failed copy may leave
-    a partial tree. */
+    change. Device files, pipes and sockets make the copy fail, and so does an entry that
+    vanishes or a folder that can't be read to its end: a copy never succeeds with
+    entries missing that it was shown. A failed copy may leave a partial tree. */
 bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,
                              const juce::File& to);
 
@@ -89,6 +92,11 @@ std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& 
     at that name is removed, never written through. */
 bool writeFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,
                                    const juce::StringArray& parts, const juce::MemoryBlock& bytes);
+
+/** The names in the folder open as `folderDescriptor` ("." and ".." left out), read to
+    the end; nothing when reading failed part-way or the folder was removed meanwhile
+    (which the system reports as an early end, not as an error). */
+std::optional<std::vector<std::string>> namesInOpenFolder (int folderDescriptor);
 
 /** The bytes an ordinary user may still write on the file system that holds `folder` (an
     existing one); nothing when the system can't say. */

@@ -45,6 +45,14 @@ juce::StringArray commandLinesOf (const juce::File& program)
     return lines;
 }
 
+/** A runnable copy of the built Hub at `program`, outside the build, as an installed one
+    would be (an update replaces it); false when it couldn't be made. */
+bool copyHubTo (const juce::File& program)
+{
+    return program.getParentDirectory().createDirectory() && HubSession::hubProgram().copyFileTo (program)
+        && ::chmod (program.getFullPathName().toRawUTF8(), 0755) == 0;
+}
+
 /** Refreshes and waits for the notice line to settle after the catalog came back. */
 juce::String noticeAfterRefresh (HubSession& session)
 {
@@ -61,9 +69,7 @@ TEST (EndToEndHubUpdate, ANewerSignedHubIsOfferedAndReplacesTheRunningProgram)
     const TempFolder place;
     // A folder name a shell would read as several words and commands runs nothing.
     const auto program = place / "a b;'\"$(x)/VORN AUDIO Hub/VORN AUDIO Hub";
-    ASSERT_TRUE (program.getParentDirectory().createDirectory());
-    ASSERT_TRUE (HubSession::hubProgram().copyFileTo (program));
-    ASSERT_EQ (::chmod (program.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_TRUE (copyHubTo (program));
     ASSERT_TRUE (MakerServerProcess::demoSiteFolder().copyDirectoryTo (place / "site"));
 
     HubSession::Options options;
@@ -111,4 +117,43 @@ TEST (EndToEndHubUpdate, ANewerSignedHubIsOfferedAndReplacesTheRunningProgram)
     ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
     EXPECT_TRUE (lines[0].endsWith (" --updated")) << lines[0];
     EXPECT_TRUE (lines[0].contains ("--test-folders " + session.testFolder().getFullPathName())) << lines[0];
+}
+
+TEST (EndToEndHubUpdate, ClosingTheHubDuringItsUpdateDownloadQuitsAtOnceAndChangesNothing)
+{
+    const TempFolder place;
+    const auto program = place / "VORN AUDIO Hub/VORN AUDIO Hub";
+    ASSERT_TRUE (copyHubTo (program));
+
+    HubSession::Options options;
+    options.program = program;
+    options.serverArguments = { "--hub-program", HubSession::hubProgram().getFullPathName() };
+    HubSession session (options);
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto bytesBefore = Crypto::sha256HexOfFile (program);
+
+    // A package that would take minutes to arrive.
+    const juce::String packagePath = "/hub/packages/vorn-audio-hub-99.0.10.zip";
+    ASSERT_TRUE (session.server().control ("hub-release", juce::JSON::parse (R"({"version": "99.0.10"})")));
+    ASSERT_TRUE (session.server().control ("slow", juce::JSON::parse ("{\"path\": \"" + packagePath + "\", \"bytesPerSecond\": 100000}")));
+    ASSERT_TRUE (noticeAfterRefresh (session).startsWith ("VORN AUDIO Hub 99.0.10 is ready")) << session.report();
+    ASSERT_TRUE (session.command ("click Update the Hub").startsWith ("clicked")) << session.report();
+    juce::int64 served = 0;
+    for (int i = 0; i < 100 && served <= 0; ++i)
+    {
+        juce::Thread::sleep (100);
+        if (const auto reply = session.server().controlReply ("served", juce::JSON::parse ("{\"path\": \"" + packagePath + "\"}")))
+            served = (juce::int64) reply->getProperty ("bytes", 0);
+    }
+    ASSERT_GT (served, 0) << "the update downloads";
+
+    const auto closing = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (session.command ("quit"), "quitting");
+    for (int i = 0; i < 300 && session.isStartedHubRunning(); ++i)
+        juce::Thread::sleep (50);
+    EXPECT_FALSE (session.isStartedHubRunning());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 5000u) << "the download stops, not the Hub's closing waits for it";
+
+    EXPECT_EQ (Crypto::sha256HexOfFile (program), bytesBefore) << "the running program stays";
+    EXPECT_TRUE (commandLinesOf (program).isEmpty()) << "no new Hub started";
 }

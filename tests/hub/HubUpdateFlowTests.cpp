@@ -1,23 +1,29 @@
 #include "hub/HubUpdateFlow.h"
 
 #include "hub/HubFixture.h"
+#include "hub/ShopConnection.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 /** A Hub at 0.6.2 whose signed catalog names 0.6.10, with steps that record what they were
-    asked and fail where a test says. */
+    asked and fail where a test says. A download may be held back until the test lets it go
+    or the update is told to stop. */
 struct UpdateFixture
 {
     HubModel model;
     Notices notices { model };
     ShopConnection connection { juce::File::getSpecialLocation (juce::File::tempDirectory) };
-    juce::StringArray calls;
+    juce::CriticalSection lock;
+    juce::StringArray calls;  // under lock
     juce::String downloadError, replaceError;
     bool starts = true;
     int quits = 0;
-    HubUpdateFlow flow { model, connection, notices, "0.6.2", steps() };
+    bool holdsDownload = false;
+    juce::WaitableEvent letDownloadGo { true };
+    std::atomic<bool> downloading { false }, downloadStopped { false };
+    HubUpdateFlow flow { model, notices, "0.6.2", steps() };
 
     UpdateFixture()
     {
@@ -34,27 +40,52 @@ struct UpdateFixture
         flow.catalogReplaced();
     }
 
-    ~UpdateFixture() { connection.stop (10000); }
+    ~UpdateFixture()
+    {
+        flow.stop (10000);
+        connection.stop (10000);
+    }
+
+    void record (const juce::String& call)
+    {
+        const juce::ScopedLock scope (lock);
+        calls.add (call);
+    }
+
+    juce::StringArray recorded()
+    {
+        const juce::ScopedLock scope (lock);
+        return calls;
+    }
 
     HubUpdateFlow::Steps steps()
     {
         HubUpdateFlow::Steps result;
-        result.download = [this] (const juce::String& source, const Catalog::Product& hub) {
-            calls.add ("download " + hub.name + " " + hub.localPackage().url + " from " + source);
+        result.download = [this] (const juce::String& source, const Catalog::Product& hub, const std::function<bool()>& shouldStop) {
+            record ("download " + hub.name + " " + hub.localPackage().url + " from " + source);
+            downloading = true;
+            while (holdsDownload && ! letDownloadGo.wait (5))
+                if (shouldStop())
+                {
+                    downloadStopped = true;
+                    return PackageDownloadResult { {}, {}, true };
+                }
             return PackageDownloadResult { downloadError, downloadError.isEmpty() ? "/tmp/hub/unpacked/VORN AUDIO Hub" : "" };
         };
         result.replaceRunningProgram = [this] (const juce::File& program) {
-            calls.add ("replace with " + program.getFullPathName());
+            record ("replace with " + program.getFullPathName());
             return replaceError;
         };
-        result.recordVersion = [this] (const juce::String& version) { calls.add ("record " + version); };
-        result.cleanUp = [this] { calls.add ("clean up"); };
+        result.recordVersion = [this] (const juce::String& version) { record ("record " + version); };
+        result.cleanUp = [this] { record ("clean up"); };
         result.startNewProgram = [this] {
-            calls.add ("start");
+            record ("start");
             return starts;
         };
         return result;
     }
+
+    bool isOffered() const { return model.getNotice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready"); }
 
     /** Presses the offer's button and waits for the work to end. */
     void pressUpdate()
@@ -79,11 +110,11 @@ TEST (HubUpdateFlow, TheOfferReplacesTheProgramStartsItAndQuits)
     hub.flow.updateHub();  // a second press while it runs does nothing
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.quits > 0; }));
 
-    EXPECT_EQ (hub.calls, juce::StringArray ({ "download VORN AUDIO Hub packages/hub-0.6.10.zip from http://maker.example/hub/catalog.json",
-                                               "replace with /tmp/hub/unpacked/VORN AUDIO Hub/VORN AUDIO Hub",
-                                               "record 0.6.10",
-                                               "clean up",
-                                               "start" }));
+    EXPECT_EQ (hub.recorded(), juce::StringArray ({ "download VORN AUDIO Hub packages/hub-0.6.10.zip from http://maker.example/hub/catalog.json",
+                                                    "replace with /tmp/hub/unpacked/VORN AUDIO Hub/VORN AUDIO Hub",
+                                                    "record 0.6.10",
+                                                    "clean up",
+                                                    "start" }));
     EXPECT_EQ (hub.quits, 1);
 }
 
@@ -117,7 +148,7 @@ TEST (HubUpdateFlow, AFailureKeepsTheRunningHubSaysWhyAndOffersItAgain)
         EXPECT_TRUE (hub.model.getStatusLine().isError);
         EXPECT_TRUE (hub.model.getNotice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready")) << "offered again";
         juce::StringArray firstWords;
-        for (const auto& call : hub.calls)
+        for (const auto& call : hub.recorded())
             firstWords.add (call.upToFirstOccurrenceOf (" ", false, false));
         EXPECT_EQ (firstWords, c.calls);
     }
@@ -131,4 +162,65 @@ TEST (HubUpdateFlow, ACatalogThatNoLongerOffersItEndsTheOffer)
     hub.model.setCatalog (catalog, 0, hub.model.getShopAddresses());
     hub.flow.catalogReplaced();
     EXPECT_FALSE (hub.model.getNotice().isVisible());
+}
+
+TEST (HubUpdateFlow, TheDownloadRunsOffTheShopsTurn)
+{
+    UpdateFixture hub;
+    hub.holdsDownload = true;
+    hub.model.getNotice().actions[0].run();
+    ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
+
+    // A shop call made meanwhile runs at once, not after the Hub's package.
+    bool answered = false;
+    hub.connection.call ([] (Shop::Client&, Shop::Session&) {}, [&answered] (bool) { answered = true; });
+    EXPECT_TRUE (HubFixture::pumpUntil ([&] { return answered; }));
+    EXPECT_TRUE (hub.model.getHubUpdate().isUpdating);
+
+    hub.letDownloadGo.signal();
+    EXPECT_TRUE (HubFixture::pumpUntil ([&] { return hub.quits > 0; }));
+}
+
+TEST (HubUpdateFlow, AJobGoesFirstTheUpdateWaitsForItsEnd)
+{
+    UpdateFixture hub;
+    ASSERT_TRUE (hub.isOffered());
+
+    // Neither offered nor started while a job runs; offered again once it has ended.
+    hub.model.setJob ({ true, {}, {}, false });
+    EXPECT_FALSE (hub.isOffered());
+    hub.flow.updateHub();
+    EXPECT_FALSE (hub.model.getHubUpdate().isUpdating);
+    hub.model.setJob ({});
+    EXPECT_TRUE (hub.isOffered());
+
+    // A job that starts while the package downloads stops the update, which says nothing.
+    hub.holdsDownload = true;
+    hub.model.getNotice().actions[0].run();
+    ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
+    hub.model.setJob ({ true, {}, {}, false });
+    ASSERT_TRUE (HubFixture::pumpUntil ([&] { return ! hub.model.getHubUpdate().isUpdating; }));
+    EXPECT_TRUE (hub.downloadStopped);
+    EXPECT_EQ (hub.quits, 0);
+    EXPECT_EQ (hub.recorded().size(), 1) << "the download, and nothing replaced";
+    EXPECT_TRUE (hub.model.getStatusLine().text.isEmpty());
+    EXPECT_FALSE (hub.isOffered());
+    hub.model.setJob ({});
+    EXPECT_TRUE (hub.isOffered());
+}
+
+TEST (HubUpdateFlow, ClosingTheHubStopsTheDownloadWithinASecond)
+{
+    UpdateFixture hub;
+    hub.holdsDownload = true;
+    hub.model.getNotice().actions[0].run();
+    ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
+
+    const auto closing = juce::Time::getMillisecondCounter();
+    hub.flow.stop (10000);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 1000u);
+    EXPECT_TRUE (hub.downloadStopped);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (hub.quits, 0);
+    EXPECT_EQ (hub.recorded().size(), 1) << "nothing replaced";
 }

@@ -1,5 +1,11 @@
 #include "hub/InstallWorker.h"
 
+#include "hub/InstallSteps.h"
+#include "install/JobTexts.h"
+#include "install/TempFolderLocks.h"
+#include "support/RefusedThreads.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -353,4 +359,78 @@ TEST (InstallWorker, TheUsersOwnChangesComeFirstThenThoseForEveryoneInOneStep)
     const juce::ScopedLock scope (script.lock);
     const std::vector<std::pair<InstallScope, juce::String>> expected { { InstallScope::justMe, "a" }, { InstallScope::everyone, "a" } };
     EXPECT_EQ (script.applyCalls, expected);
+}
+
+TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAreMade)
+{
+    // The real step, on a temp folder in which another Hub holds "b"'s work folder.
+    TempFolder temp;
+    HubSettings settings;
+    settings.tempFolder = temp.get();
+    ShopConnection shop { temp / "data" };
+    auto otherHub = TempFolderLocks::tryToHold (temp.get(), "b");
+    ASSERT_TRUE (otherHub.has_value());
+
+    ScriptedSteps script;
+    script.stallOn = { "a" };
+    auto steps = script.make();
+    steps.holdWorkFolder = InstallSteps::make (settings, shop).holdWorkFolder;
+    std::atomic<int> heldWhileApplying { 0 }, heldAtCleanUp { 0 };
+    const auto countHeld = [&temp] {
+        int held = 0;
+        for (auto* id : { "a", "b" })
+            held += TempFolderLocks::tryToHold (temp.get(), id).has_value() ? 0 : 1;
+        return held;
+    };
+    steps.apply = [&] (const std::vector<JobEntry>&, InstallScope) {
+        heldWhileApplying = countHeld();
+        return juce::String();
+    };
+    steps.cleanUp = [&] { heldAtCleanUp = countHeld(); };
+    InstallWorker worker (std::move (steps));
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
+    juce::Thread::sleep (300);
+    EXPECT_EQ (script.downloads, 1) << "b waits for the other Hub";
+    EXPECT_EQ (worker.takeStatus(), std::optional<juce::String> ("Waiting for another VORN AUDIO Hub to finish with Product b..."));
+
+    otherHub.reset();
+    script.release.signal();
+    const auto result = waitForResult (worker);
+    EXPECT_FALSE (result.failed) << result.text;
+    EXPECT_EQ (heldWhileApplying, 2) << "both folders are the job's until its changes are made";
+    EXPECT_EQ (heldAtCleanUp, 0) << "and free for its own clean-up";
+
+    // Held by another Hub for good: a cancel ends the wait, and nothing is downloaded.
+    otherHub = TempFolderLocks::tryToHold (temp.get(), "c");
+    ASSERT_TRUE (otherHub.has_value());
+    ASSERT_TRUE (worker.start (task (true, { "c" })));
+    bool saysItWaits = false;
+    ASSERT_TRUE (waitUntil ([&] { return saysItWaits = saysItWaits || worker.takeStatus().has_value(); }));
+    worker.cancel();
+    EXPECT_EQ (waitForResult (worker).text, JobTexts::cancelled);
+    EXPECT_EQ (script.downloads, 2);
+}
+
+TEST (InstallWorker, ADownloadThreadTheSystemRefusesEndsTheJobNotTheProgram)
+{
+    ScriptedSteps script;
+    auto steps = script.make();
+    std::atomic<bool> refuses { false };
+    // Asked on the worker's thread just before the downloads begin.
+    steps.checkSpace = [&refuses] (const std::vector<SpaceChecks::Need>&) {
+        refuses = refuseNewThreadsOnThisThread();
+        return juce::String();
+    };
+    InstallWorker worker (std::move (steps));
+
+    ASSERT_TRUE (worker.start (task (true, { "a", "b", "c" })));
+    const auto result = waitForResult (worker);
+    if (! refuses)
+        GTEST_SKIP() << "this system can't be made to refuse threads";
+    EXPECT_TRUE (result.failed);
+    EXPECT_EQ (result.text, JobTexts::noThreadLeft);
+    EXPECT_EQ (script.cleanUps, 1);
+    EXPECT_FALSE (script.applying) << "nothing is changed";
 }

@@ -1,10 +1,12 @@
 #include "install/ZipUnpack.h"
+#include "support/RefusedThreads.h"
 #include "support/TempFolder.h"
 #include "support/ZipFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -233,4 +235,31 @@ TEST (ZipUnpack, LinksStayInsideTheirBundleAndNothingLiesBelowOne)
             EXPECT_EQ (unpacked.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing is written";
         }
     }
+}
+
+TEST (ZipUnpack, AnUnpackingThreadTheSystemRefusesFailsTheUnpackNotTheProgram)
+{
+    if (juce::SystemStats::getNumCpus() < 2)
+        GTEST_SKIP() << "large files unpack side by side only with two cores or more";
+
+    juce::ZipFile::Builder builder;
+    for (int i = 0; i < 2; ++i)
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ((size_t) (2 << 20)), true), 0,
+                          "Big.vst3/bank-" + juce::String (i) + ".bin", juce::Time::getCurrentTime());
+    TempFolder folder;
+    const auto zip = folder / "package.zip";
+    const auto bytes = ZipFixtures::written (builder);
+    ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String error;
+    bool refuses = false;
+    std::thread unpacking ([&] {
+        refuses = refuseNewThreadsOnThisThread();
+        if (refuses)
+            error = unpackZip (zip, folder / "out");
+    });
+    unpacking.join();
+    if (! refuses)
+        GTEST_SKIP() << "this system can't be made to refuse threads";
+    EXPECT_EQ (error, "The system couldn't start another thread");
 }

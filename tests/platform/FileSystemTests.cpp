@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +36,27 @@ TEST (FileSystemCopy, CopiesEveryByteOfLargeAndEmptyFiles)
     EXPECT_TRUE (copied == large);
     EXPECT_TRUE (placed.getChildFile ("Contents/empty").existsAsFile());
     EXPECT_EQ (placed.getChildFile ("Contents/empty").getSize(), 0);
+}
+
+// The copy lists a folder before copying it: a folder removed while it is read looks
+// empty to the system's reader, which would make a copy with everything missing.
+TEST (FileSystemCopy, AFolderRemovedWhileItIsReadIsNoList)
+{
+    TempFolder root;
+    const auto folder = root / "unpacked";
+    root.write ("unpacked/a", "a");
+    root.write ("unpacked/b/c", "c");
+
+    const int open = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE (open, 0);
+    auto names = FileSystem::namesInOpenFolder (open);
+    ASSERT_TRUE (names.has_value());
+    std::sort (names->begin(), names->end());
+    EXPECT_EQ (*names, (std::vector<std::string> { "a", "b" }));
+
+    ASSERT_TRUE (folder.deleteRecursively());
+    EXPECT_FALSE (FileSystem::namesInOpenFolder (open).has_value());
+    ::close (open);
 }
 
 TEST (FileSystemExchange, TwoEntriesSwapNamesInOneStep)
