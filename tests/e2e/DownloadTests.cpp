@@ -65,6 +65,34 @@ TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
     EXPECT_LE (bytes, size + size / 20) << "within 5 % of the package: the first half was kept";
 }
 
+TEST (EndToEndDownload, AnHonestPartialAnswerIsContinuedNotTakenForThePackage)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto size = packageSize();
+    ASSERT_GT (size, 1'000'000);
+    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 2 }, { "times", 1 } })));
+
+    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
+    auto reply = session.command ("wait status again from 30");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+
+    // During the pause before the second try: the server answers it with a tenth of the
+    // package only, its Content-Range saying so, and ends that answer cleanly.
+    ASSERT_TRUE (session.server().control ("short", jsonObject ({ { "path", packagePath }, { "bytes", size / 10 } })));
+    reply = session.command ("wait status \"only part\" 30");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Downloading Corvale One again from 60 %: the server sent only part of it (try 3 of 5)\n")) << reply;
+
+    reply = session.command ("wait installed corvale-one 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Installed Corvale One.")) << reply;
+
+    const auto [bytes, requests] = served (session.server());
+    EXPECT_EQ (requests, 3) << "the cut try, the short answer and the rest";
+    EXPECT_EQ (bytes, size) << "not a byte twice";
+}
+
 TEST (EndToEndDownload, CancelStopsTheDownloadAndChangesNothing)
 {
     HubSession session;

@@ -1,11 +1,16 @@
 #include "hub/InstallSteps.h"
 
+#include "platform/Crypto.h"
 #include "platform/Folders.h"
 #include "shop/SessionFile.h"
 #include "support/TempFolder.h"
 #include "support/TestShop.h"
 
+#include <httplib.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -50,6 +55,66 @@ bool isZip (const PackageDownloadResult& result)
 {
     return result.error.isEmpty() && juce::File (result.from).isDirectory();
 }
+
+/** A shop that describes one package and hands out another, as a swapped file or a
+    tampered copy on the way would: its answer's Repr-Digest is the described bytes'. */
+class SwappingShop
+{
+public:
+    SwappingShop (const juce::MemoryBlock& described, const juce::MemoryBlock& handedOut)
+        : served (static_cast<const char*> (handedOut.getData()), handedOut.getSize())
+    {
+        juce::MemoryBlock digest;
+        digest.loadFromHexString (Crypto::sha256Hex (described.getData(), described.getSize()));
+        reprDigest = "sha-256=:" + juce::Base64::toBase64 (digest.getData(), digest.getSize()).toStdString() + ":";
+
+        server.Get ("/packages/studio-lite.zip", [this] (const httplib::Request&, httplib::Response& response) {
+            response.set_header ("Repr-Digest", reprDigest);
+            response.set_content (served, "application/zip");
+        });
+        // A restored sign-in renews its access token first.
+        server.Post ("/api/customer/identity/refresh", [] (const httplib::Request&, httplib::Response& response) {
+            response.set_content (R"({"id": "1", "name": "Ann", "email": "ann@example.com", "accessToken": "a.b.c", "refreshToken": "next"})",
+                                  "application/json");
+        });
+        server.set_keep_alive_timeout (1);
+        port = server.bind_to_any_port ("127.0.0.1");
+        thread = std::thread ([this] { server.listen_after_bind(); });
+        while (! server.is_running())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    ~SwappingShop()
+    {
+        server.stop();
+        thread.join();
+    }
+
+    Shop::Addresses addresses() const
+    {
+        const auto base = "http://127.0.0.1:" + juce::String (port);
+        return { base, base + "/ai" };
+    }
+
+private:
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::string served, reprDigest;
+};
+
+/** Puts the Hub's temp folder inside a test folder for as long as it lives. */
+struct TestModeFolders
+{
+    explicit TestModeFolders (const juce::File& folder) { Folders::enterTestMode (folder); }
+    ~TestModeFolders()
+    {
+        Folders::setTestFolderOverrides ({});
+        Folders::setEnvironmentVariable ("VORN_HUB_TEST_DIR", previousTestDir);
+    }
+
+    juce::String previousTestDir = juce::SystemStats::getEnvironmentVariable ("VORN_HUB_TEST_DIR", {});
+};
 }
 
 TEST (InstallSteps, AShopPackageNeedsASignInAndTheAccountThatOwnsIt)
@@ -93,4 +158,42 @@ TEST (InstallSteps, TheStudioPackageIsTheOwnedEditions)
     result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio AI"), studio, {});
     EXPECT_EQ (result.error, "Sign in with the account that owns Elvarin Studio to install it")
         << "an edition above the one owned is not handed out";
+
+    // The shop says what the edition's package is, which the catalog's shared reference can't.
+    const auto access = connection.packageAccess ("shop:/packages/studio-pro.zip");
+    const auto file = MakerServerProcess::demoSiteFolder().getChildFile ("shop-sim/packages/studio-pro.zip");
+    EXPECT_EQ (access.facts.sha256, Crypto::sha256HexOfFile (file));
+    EXPECT_EQ (access.facts.size, file.getSize());
+}
+
+TEST (InstallSteps, AShopPackageIsCheckedAgainstWhatTheShopSaysOfIt)
+{
+    // The Studio's catalog reference stands for every edition and carries no digest: only the
+    // shop's word keeps another package from reaching the administrator's step.
+    TempFolder folder;
+    const TestModeFolders testMode (folder / "hub");
+    const auto packages = MakerServerProcess::demoSiteFolder().getChildFile ("shop-sim/packages");
+    juce::MemoryBlock lite, pro;
+    ASSERT_TRUE (packages.getChildFile ("studio-lite.zip").loadFileAsData (lite));
+    ASSERT_TRUE (packages.getChildFile ("studio-pro.zip").loadFileAsData (pro));
+
+    Shop::Session signedIn;
+    signedIn.email = "ann@example.com";
+    signedIn.refreshToken = "refresh";
+
+    for (const auto& handedOut : { lite, pro })
+    {
+        SwappingShop shop (lite, handedOut);
+        ShopConnection connection (folder / "data");
+        ASSERT_TRUE (Shop::SessionFile::save (signedIn, folder / "data"));
+        connection.useAddresses (shop.addresses());
+        ASSERT_TRUE (connection.restore().isSignedIn());
+
+        InstallWorker::Task task;
+        const auto result = InstallSteps::download (connection, task, shopStudio(), {});
+        if (handedOut == lite)
+            EXPECT_TRUE (isZip (result)) << result.error;
+        else
+            EXPECT_EQ (result.error, "Elvarin Studio's download didn't match the catalog. Try again");
+    }
 }
