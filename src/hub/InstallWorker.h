@@ -19,8 +19,9 @@
     applies all the changes in one step and leaves one result for the message thread to take.
     The steps that touch the network and the disk are handed in, so a test can make them
     fail, stall or finish. Up to three packages download at the same time, each unpacked as
-    soon as it is checked. Before the first byte and again before the changes are made it
-    asks whether they fit. The first error ends a job (and the downloads beside it); a worker told to stop, or a job
+    soon as it is checked, all drawing on one budget of the temp folder's free space (each
+    reserves its unpacked size before it unpacks). Before the first byte and again before
+    the changes are made it asks whether they fit. The first error ends a job (and the downloads beside it); a worker told to stop, or a job
     cancelled while it downloads, ends the running download at once and changes nothing. */
 class InstallWorker final : private juce::Thread
 {

@@ -150,13 +150,16 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
     if (fetching->sha256.isNotEmpty() && fetched.sha256 != fetching->sha256)
         return failure (mismatchText (product));
 
+    // Lanes unpacking side by side share the free space: each reserves its part first.
+    SpaceBudget ownBudget (SpaceChecks::freeBytesOnDisk);
+    auto& budget = options.unpackBudget != nullptr ? *options.unpackBudget : ownBudget;
     const auto unpacked = workFolder.getChildFile ("unpacked");
-    const auto shortage = SpaceChecks::shortageFor ({ { product.name, unpackedSizeOf (request.destination), workFolder } },
-                                                    SpaceChecks::freeBytesOnDisk);
+    const auto shortage = budget.reserve ({ product.name, unpackedSizeOf (request.destination), workFolder }, unpacked);
     if (shortage.isNotEmpty())
         return failure (shortage);
 
     const auto unpackError = unpackZip (request.destination, unpacked);
+    budget.release (unpacked);
     if (unpackError.isNotEmpty())
         return failure ("Couldn't unpack " + product.name + ": " + unpackError);
 

@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogModel.h"
 #include "install/PackageFetch.h"
+#include "install/SpaceBudget.h"
 
 #include <functional>
 
@@ -28,6 +29,9 @@ struct PackageDownloadOptions
     juce::String shopSha256;
     juce::int64 shopSize = 0;
     RetryPlan retries;
+    /** The free space of the temp folder that the job's downloads unpack into side by side;
+        may be null: then this download checks the free space on its own. */
+    SpaceBudget* unpackBudget = nullptr;
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's
