@@ -51,7 +51,7 @@ public:
     std::atomic<bool> honoursRanges { true };
     std::atomic<bool> honoursIfRange { true };  // false: a cache that answers the range of whatever it holds now
     std::atomic<bool> sendsValidator { true };
-    std::atomic<size_t> extraBytes { 0 };        // sent after the package, announced as part of it
+    std::atomic<size_t> extraBytes { 0 };        // sent after the package, as if part of it
     std::atomic<bool> announcesLength { true };  // false: the body's length is not given (chunked)
     std::atomic<size_t> bytesSent { 0 };
     std::function<void (int requestNumber)> beforeAnswer;  // set before the first request
