@@ -40,6 +40,16 @@ juce::String waitForLine (const HubSession& session, const juce::String& line, c
     }
     return value;
 }
+
+/** Installs Corvale One with the first answer for its package cut halfway and waits until
+    the Hub says it tries again: that wait's reply, empty when the install didn't start. */
+juce::String installWithTheFirstAnswerCutHalfway (HubSession& session)
+{
+    const auto cut = jsonObject ({ { "path", packagePath }, { "bytes", packageSize() / 2 }, { "times", 1 } });
+    if (! session.server().control ("cut", cut) || ! session.command ("click Install @ corvale-one").startsWith ("clicked"))
+        return {};
+    return session.command ("wait status again from 30");
+}
 }
 
 TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
@@ -48,10 +58,7 @@ TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
     ASSERT_TRUE (session.isReady()) << session.hubLog();
     const auto size = packageSize();
     ASSERT_GT (size, 1'000'000);
-    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 2 }, { "times", 1 } })));
-
-    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
-    auto reply = session.command ("wait status again from 30");
+    auto reply = installWithTheFirstAnswerCutHalfway (session);
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
     EXPECT_TRUE (reply.contains ("status: Downloading Corvale One again from 50 %: the connection dropped (try 2 of 5)\n")) << reply;
 
@@ -71,10 +78,7 @@ TEST (EndToEndDownload, AnHonestPartialAnswerIsContinuedNotTakenForThePackage)
     ASSERT_TRUE (session.isReady()) << session.hubLog();
     const auto size = packageSize();
     ASSERT_GT (size, 1'000'000);
-    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 2 }, { "times", 1 } })));
-
-    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
-    auto reply = session.command ("wait status again from 30");
+    auto reply = installWithTheFirstAnswerCutHalfway (session);
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
 
     // During the pause before the second try: the server answers it with a tenth of the

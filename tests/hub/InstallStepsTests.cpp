@@ -2,15 +2,12 @@
 
 #include "platform/Crypto.h"
 #include "platform/Folders.h"
+#include "shop/RecordingShop.h"
 #include "shop/SessionFile.h"
 #include "support/TempFolder.h"
 #include "support/TestShop.h"
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -55,53 +52,6 @@ bool isZip (const PackageDownloadResult& result)
 {
     return result.error.isEmpty() && juce::File (result.from).isDirectory();
 }
-
-/** A shop that describes one package and hands out another, as a swapped file or a
-    tampered copy on the way would: its answer's Repr-Digest is the described bytes'. */
-class SwappingShop
-{
-public:
-    SwappingShop (const juce::MemoryBlock& described, const juce::MemoryBlock& handedOut)
-        : served (static_cast<const char*> (handedOut.getData()), handedOut.getSize())
-    {
-        juce::MemoryBlock digest;
-        digest.loadFromHexString (Crypto::sha256Hex (described.getData(), described.getSize()));
-        reprDigest = "sha-256=:" + juce::Base64::toBase64 (digest.getData(), digest.getSize()).toStdString() + ":";
-
-        server.Get ("/packages/studio-lite.zip", [this] (const httplib::Request&, httplib::Response& response) {
-            response.set_header ("Repr-Digest", reprDigest);
-            response.set_content (served, "application/zip");
-        });
-        // A restored sign-in renews its access token first.
-        server.Post ("/api/customer/identity/refresh", [] (const httplib::Request&, httplib::Response& response) {
-            response.set_content (R"({"id": "1", "name": "Ann", "email": "ann@example.com", "accessToken": "a.b.c", "refreshToken": "next"})",
-                                  "application/json");
-        });
-        server.set_keep_alive_timeout (1);
-        port = server.bind_to_any_port ("127.0.0.1");
-        thread = std::thread ([this] { server.listen_after_bind(); });
-        while (! server.is_running())
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    ~SwappingShop()
-    {
-        server.stop();
-        thread.join();
-    }
-
-    Shop::Addresses addresses() const
-    {
-        const auto base = "http://127.0.0.1:" + juce::String (port);
-        return { base, base + "/ai" };
-    }
-
-private:
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::string served, reprDigest;
-};
 
 /** Puts the Hub's temp folder inside a test folder for as long as it lives. */
 struct TestModeFolders
@@ -169,28 +119,33 @@ TEST (InstallSteps, TheStudioPackageIsTheOwnedEditions)
 TEST (InstallSteps, AShopPackageIsCheckedAgainstWhatTheShopSaysOfIt)
 {
     // The Studio's catalog reference stands for every edition and carries no digest: only the
-    // shop's word keeps another package from reaching the administrator's step.
+    // shop's word keeps another package (a swapped file, a copy tampered with on the way)
+    // from reaching the administrator's step.
     TempFolder folder;
     const TestModeFolders testMode (folder / "hub");
     const auto packages = MakerServerProcess::demoSiteFolder().getChildFile ("shop-sim/packages");
     juce::MemoryBlock lite, pro;
     ASSERT_TRUE (packages.getChildFile ("studio-lite.zip").loadFileAsData (lite));
     ASSERT_TRUE (packages.getChildFile ("studio-pro.zip").loadFileAsData (pro));
-
-    Shop::Session signedIn;
-    signedIn.email = "ann@example.com";
-    signedIn.refreshToken = "refresh";
+    juce::MemoryBlock digest;
+    digest.loadFromHexString (Crypto::sha256Hex (lite.getData(), lite.getSize()));
+    const auto liteDigest = "sha-256=:" + juce::Base64::toBase64 (digest.getData(), digest.getSize()).toStdString() + ":";
+    const RecordingShop::Headers describesLite { { "Repr-Digest", liteDigest } };
 
     for (const auto& handedOut : { lite, pro })
     {
-        SwappingShop shop (lite, handedOut);
+        RecordingShop shop;
+        const std::string bytes (static_cast<const char*> (handedOut.getData()), handedOut.getSize());
+        for (const auto* method : { "HEAD", "GET" })
+            shop.answer (method, "/packages/studio-lite.zip", 200, bytes, "application/zip", describesLite);
+        shop.answer ("POST", "/api/customer/identity/refresh", 200, identityReply (tokenExpiringIn (600), "next"));
+
         ShopConnection connection (folder / "data");
-        ASSERT_TRUE (Shop::SessionFile::save (signedIn, folder / "data"));
-        connection.useAddresses (shop.addresses());
+        ASSERT_TRUE (Shop::SessionFile::save (signedInSession(), folder / "data"));
+        connection.useAddresses ({ shop.base(), shop.base() + "/ai" });
         ASSERT_TRUE (connection.restore().isSignedIn());
 
-        InstallWorker::Task task;
-        const auto result = InstallSteps::download (connection, task, shopStudio(), {});
+        const auto result = InstallSteps::download (connection, {}, shopStudio(), {});
         if (handedOut == lite)
             EXPECT_TRUE (isZip (result)) << result.error;
         else
