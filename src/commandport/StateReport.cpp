@@ -25,7 +25,11 @@ namespace
     juce::String creditsLine (const HubState& state)
     {
         if (state.areCreditsKnown)
-            return juce::String (juce::roundToInt (state.creditBalance)) + " (plan " + state.creditPlan + ")";
+        {
+            const auto balance = juce::String (juce::roundToInt (state.creditBalance));
+            // Credits from packs alone come with no plan: say nothing of one then.
+            return state.creditPlan.isEmpty() ? balance : balance + " (plan " + state.creditPlan + ")";
+        }
         return state.creditsError.isNotEmpty() ? state.creditsError : juce::String ("unknown");
     }
 
@@ -63,13 +67,23 @@ namespace
         juce::StringArray installed;
         for (const auto& product : state.products)
             if (product.isInstalled)
-                installed.add (product.id + " " + product.installedVersion + (product.isJustForMe ? " (just me)" : "")
-                               + (product.isKept ? " (kept)" : ""));
+                installed.add (product.id + " " + product.installedVersion);
 
         auto line = juce::String (installed.size()) + " of " + juce::String ((int) state.products.size());
         if (! installed.isEmpty())
             line << ": " << installed.joinIntoString (", ");
         return line;
+    }
+
+    /** The installed products the rule picks, as "id version", or "none". */
+    template <typename Rule>
+    juce::String installedWhere (const HubState& state, Rule rule)
+    {
+        juce::StringArray picked;
+        for (const auto& product : state.products)
+            if (product.isInstalled && rule (product))
+                picked.add (product.id + " " + product.installedVersion);
+        return picked.isEmpty() ? juce::String ("none") : picked.joinIntoString (", ");
     }
 }
 
@@ -89,10 +103,14 @@ juce::String format (const HubState& state, const juce::StringArray& dialogTitle
     lines.add ("shop: " + shopLine (state));
     lines.add ("catalog: " + catalogLine (state));
     lines.add ("installed: " + installedLine (state));
+    lines.add ("window: " + juce::String (width) + " x " + juce::String (height));
+    // Lines added since the first fourteen come after them, so scripts that read the
+    // report by line number keep working.
     lines.add ("page says: " + (state.pageInstalledLine.isNotEmpty() ? state.pageInstalledLine : juce::String ("(no page open)")));
     lines.add ("install for: " + juce::String (state.installsJustForMe ? "just me" : "everyone on this computer")
                + " (plugins go to " + state.pluginFolder + ")");
-    lines.add ("window: " + juce::String (width) + " x " + juce::String (height));
+    lines.add ("just me: " + installedWhere (state, [] (const auto& product) { return product.isJustForMe; }));
+    lines.add ("kept: " + installedWhere (state, [] (const auto& product) { return product.isKept; }));
     return lines.joinIntoString ("\n");
 }
 }

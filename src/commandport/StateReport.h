@@ -4,7 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
-/** The fourteen-line report the command port gives for "state" and after every wait. */
+/** The report the command port gives for "state" and after every wait: fourteen lines
+    from `view` to `window` in a fixed order, then the lines added later (`page says`,
+    `install for`, `just me`, `kept`). */
 namespace StateReport
 {
 /** The report, one "key: value" per line, no line feed after the last. `dialogTitles`

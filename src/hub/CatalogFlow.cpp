@@ -38,10 +38,15 @@ void CatalogFlow::load()
 
     if (error.isNotEmpty())
         model.setStatus (error, true);
-    else if (warning.isNotEmpty())
-        model.setStatus (warning, false);
     else
-        model.setStatus (juce::String (productCount) + " VORN AUDIO products", false);
+        model.setStatus (loadedStatus (productCount, warning), false);
+}
+
+juce::String CatalogFlow::loadedStatus (int productCount, const juce::String& warning)
+{
+    // The count comes first even with a warning: scripts wait for it.
+    const auto count = juce::String (productCount) + " VORN AUDIO products";
+    return warning.isEmpty() ? count : count + ". " + warning;
 }
 
 void CatalogFlow::rescan()

@@ -12,13 +12,17 @@ public:
     CatalogFlow (HubModel& modelToFill, const HubSettings& settings);
 
     /** Leaves a product page, loads the catalog again (refusing a signed one older than one
-        already taken from its address), scans and reports "N VORN AUDIO products", the
-        load's error, or that the catalog expired. Refused without a word while a job runs: the job
-        works from the catalog's products. */
+        already taken from its address), scans and reports the load's error or
+        loadedStatus(). Refused without a word while a job runs: the job works from the
+        catalog's products. */
     void load();
 
     /** Looks at the disk again for every catalog product. */
     void rescan();
+
+    /** "N VORN AUDIO products", then ". " and the load's warning (an expired catalog) when
+        there is one. Pure. */
+    static juce::String loadedStatus (int productCount, const juce::String& warning);
 
 private:
     HubModel& model;

@@ -289,7 +289,8 @@ void HubComponent::publishProduct (int index)
 
 void HubComponent::updateToolbar()
 {
-    const auto state = GridRules::toolbarFor (model.getProductFacts(), model.getCatalog().developer, model.getJob().isWorking);
+    const auto state = GridRules::toolbarFor (model.getProductFacts(), model.getCatalog().developer, model.getJob().isWorking,
+                                              model.getInstallScope());
     toolbar.setToolbar (state, model.getNavigation().getTab());
     header.setInstallAll (state.installAll);
     header.setRefreshEnabled (state.refreshEnabled);
@@ -411,6 +412,7 @@ void HubComponent::chooseInstallFor (InstallScope scope)
 void HubComponent::installScopeChanged()
 {
     footer.setPlaces (chosenPlaces().vst3Folder.getFullPathName(), model.getCatalog().developer);
+    updateToolbar();  // INSTALL ALL's tooltip says whether the system asks for permission
     fillProfile();
 }
 
@@ -442,7 +444,7 @@ void HubComponent::statusLineChanged()
 {
     const auto& status = model.getStatusLine();
     const auto& notice = model.getNotice();
-    footer.setStatus (status.text, status.isError, notice.isVisible() && notice.message == status.text);
+    footer.setStatus (status.text, status.isError, notice.isVisible() ? notice.message : juce::String());
 }
 
 void HubComponent::noticeChanged()

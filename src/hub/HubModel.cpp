@@ -109,6 +109,7 @@ std::vector<BulkSelection::ProductFacts> HubModel::getProductFacts() const
         fact.free = product.free;
         fact.owned = status.owned;
         fact.isPlugin = ! product.isApp();
+        fact.installedScope = entry.scope;
         facts.push_back (fact);
     }
     return facts;

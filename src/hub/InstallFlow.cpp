@@ -84,8 +84,9 @@ void InstallFlow::confirmInstall (const Job& job, const juce::String& label)
     juce::StringArray names;
     for (auto index : job.products)
         names.add (model.getProduct (index)->name);
+    const auto asksPermission = BulkSelection::asksPermission (job.products, model.getProductFacts(), model.getInstallScope());
 
-    questions.ask ("Install " + label + "?", JobTexts::installQuestion (names), { "Install", "Cancel" },
+    questions.ask ("Install " + label + "?", JobTexts::installQuestion (names, asksPermission), { "Install", "Cancel" },
                    [this, job] { confirmThenStart (job); });
 }
 

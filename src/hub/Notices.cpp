@@ -55,6 +55,13 @@ void Notices::update()
     if (model.isPurchaseStarting())
         return;
 
+    // A flash has its time even while a job downloads: the job's progress comes back after it.
+    if (flashed.message.isNotEmpty())
+    {
+        model.setNotice (flashed);
+        return;
+    }
+
     if (const auto& job = model.getJob(); job.isWorking && job.summary.isNotEmpty())
     {
         std::vector<NoticeBar::Action> actions;
@@ -64,7 +71,7 @@ void Notices::update()
         return;
     }
 
-    if (flashed.message.isEmpty() && model.getHubUpdate().isOffered())
+    if (model.getHubUpdate().isOffered())
     {
         const auto weak = juce::WeakReference<Notices> (this);
         model.setNotice ({ "VORN AUDIO Hub " + model.getHubUpdate().version + " is ready: it updates in a few seconds and opens again",
@@ -73,5 +80,5 @@ void Notices::update()
         return;
     }
 
-    model.setNotice (flashed);
+    model.setNotice ({});
 }

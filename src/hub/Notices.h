@@ -27,8 +27,9 @@ public:
     void show (const juce::String& message, juce::Colour colour);
 
     /** Works out again what the bar shows: the open purchase's notice, else (unless a
-        checkout is being prepared, whose notice stays) a downloading job's progress with
-        its Cancel button, else the flash, else the newer Hub's offer, else nothing. */
+        checkout is being prepared, whose notice stays) the flash while its time lasts, else
+        a downloading job's progress with its Cancel button, else the newer Hub's offer,
+        else nothing. */
     void update();
 
     /** The open purchase notice's two buttons, the Hub offer's one and the job's Cancel. */

@@ -5,7 +5,7 @@
 
 namespace JobTexts
 {
-juce::String installQuestion (const juce::StringArray& productNames)
+juce::String installQuestion (const juce::StringArray& productNames, bool asksPermission)
 {
     constexpr int listedAtMost = 24;
 
@@ -16,7 +16,8 @@ juce::String installQuestion (const juce::StringArray& productNames)
     else
         message = productNames.joinIntoString (", ");
 
-    return message + ".\n\nThe system asks once for permission to change the plugin folder.";
+    // Only changes for everyone need the administrator: the user's own folders need no password.
+    return message + (asksPermission ? ".\n\nThe system asks once for permission to change the plugin folder." : ".");
 }
 
 juce::String removeQuestion (const juce::String& productName, bool isFree)
@@ -46,21 +47,7 @@ juce::String finished (bool install, const juce::String& label, int productCount
 
 juce::String sizeText (juce::int64 bytes)
 {
-    if (bytes < 1000)
-        return juce::String (juce::jmax ((juce::int64) 0, bytes)) + " bytes";
-
-    const char* const units[] { "kB", "MB", "GB", "TB", "PB" };
-    auto value = (double) bytes / 1000.0;
-    size_t unit = 0;
-    // Rounds first, so 999,999 bytes read "1.0 MB" rather than "1000 kB".
-    while (unit + 1 < std::size (units) && std::round (value) >= 1000.0)
-    {
-        value /= 1000.0;
-        ++unit;
-    }
-
-    const auto text = value < 9.95 ? juce::String (value, 1) : juce::String (juce::roundToInt (value));
-    return text + " " + units[unit];
+    return juce::File::descriptionOfSizeInBytes (juce::jmax ((juce::int64) 0, bytes));
 }
 
 juce::String notEnoughSpace (const juce::String& folder, const juce::StringArray& names, juce::int64 needed, juce::int64 free)

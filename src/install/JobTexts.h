@@ -6,8 +6,9 @@
 namespace JobTexts
 {
 /** The install question's message: the names joined with ", " (the first 24 and
-    " and N more" when there are 25 or more), then the sentence about the permission. */
-juce::String installQuestion (const juce::StringArray& productNames);
+    " and N more" when there are 25 or more), then, when the job changes places for
+    everyone, the sentence about the system's permission. */
+juce::String installQuestion (const juce::StringArray& productNames, bool asksPermission);
 
 /** The remove question's message for one product. */
 juce::String removeQuestion (const juce::String& productName, bool isFree);
@@ -20,8 +21,9 @@ juce::String working (bool install, int productCount);
     installed it (`appCount` app entries), then the advice to rescan when plugins changed. */
 juce::String finished (bool install, const juce::String& label, int productCount, int appCount);
 
-/** A byte count as people read it, in powers of 1000: "512 bytes", "38 kB", "1.2 GB"
-    (one decimal below 10 of a unit). */
+/** A byte count in the framework's short form, as the product page's "Download" fact
+    writes it, so one size reads the same everywhere: "512 bytes", "37.5 KB", "1.1 GB"
+    (powers of 1024, one decimal). */
 juce::String sizeText (juce::int64 bytes);
 
 /** "Not enough space in FOLDER: NAME needs 1.2 GB, 300 MB is free", or "N products need"

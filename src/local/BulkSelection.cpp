@@ -47,6 +47,18 @@ Selection updateAll (const std::vector<ProductFacts>& products)
     return select (products, [] (const ProductFacts&, bool isUpdate) { return isUpdate; });
 }
 
+InstallScope scopeOfChange (const ProductFacts& facts, InstallScope chosen) noexcept
+{
+    return facts.present ? facts.installedScope : chosen;
+}
+
+bool asksPermission (const std::vector<int>& indices, const std::vector<ProductFacts>& products, InstallScope chosen)
+{
+    return std::any_of (indices.begin(), indices.end(), [&] (int index) {
+        return index >= 0 && (size_t) index < products.size() && scopeOfChange (products[(size_t) index], chosen) == InstallScope::everyone;
+    });
+}
+
 bool offersInstallAll (const std::vector<ProductFacts>& products, bool developerCatalog)
 {
     return developerCatalog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogModel.h"
+#include "local/InstallScope.h"
 
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ProductFacts
     bool free = false;
     bool owned = false;
     bool isPlugin = true;  // no app folder
+    InstallScope installedScope = InstallScope::everyone;  // when present: whose places hold the copy hosts load
 };
 
 /** A selection in catalog order, split into what is missing and what is out of date. */
@@ -47,6 +49,14 @@ Selection installAllFree (const std::vector<ProductFacts>& products);
 /** UPDATE ALL: every installable product with an update, the Studio included, except those
     kept at an earlier version. */
 Selection updateAll (const std::vector<ProductFacts>& products);
+
+/** Where a job's product lands: a fresh install where the user chose, an update over the
+    copy hosts load, in whoever's places that lies. */
+InstallScope scopeOfChange (const ProductFacts& facts, InstallScope chosen) noexcept;
+
+/** True when installing the products at `indices` changes places for everyone, so the
+    system asks for permission; a job that changes only the user's own places asks nobody. */
+bool asksPermission (const std::vector<int>& indices, const std::vector<ProductFacts>& products, InstallScope chosen);
 
 /** Whether INSTALL ALL is offered at all: with a developer catalog, or once the account
     owns a plugin that isn't free. */

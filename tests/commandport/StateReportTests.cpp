@@ -22,7 +22,7 @@ HubState freshHub()
 }
 }
 
-TEST (StateReport, FreshHubReadsAsSixteenLines)
+TEST (StateReport, FreshHubReadsAsFourteenLinesThenTheAddedOnes)
 {
     EXPECT_EQ (str (StateReport::format (freshHub(), {}, 1240, 880)),
                "view: the store (every product)\n"
@@ -38,9 +38,11 @@ TEST (StateReport, FreshHubReadsAsSixteenLines)
                "shop: http://127.0.0.1:8080/shop-sim (test shop)\n"
                "catalog: http://127.0.0.1:8080/hub/catalog.json (signed)\n"
                "installed: 0 of 3\n"
+               "window: 1240 x 880\n"
                "page says: (no page open)\n"
                "install for: everyone on this computer (plugins go to /usr/local/lib/vst3)\n"
-               "window: 1240 x 880");
+               "just me: none\n"
+               "kept: none");
 }
 
 TEST (StateReport, BusyHubReportsEveryDetail)
@@ -73,9 +75,10 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     state.pageInstalledLine = "Installed 1.2.0";
     state.pluginFolder = "/home/ann/.vst3";
     state.products[2] = { "studio", "Elvarin Studio", true, "2.0" };
+    state.products[1] = { "ostra", "Ostra", true, "1.0", false, true };
 
     const auto lines = juce::StringArray::fromLines (StateReport::format (state, { "Remove Marlow Keys?", "Music software is running" }, 820, 560));
-    ASSERT_EQ (lines.size(), 16);
+    ASSERT_EQ (lines.size(), 18);
     EXPECT_EQ (str (lines[0]), "view: the page of marlow");
     EXPECT_EQ (str (lines[1]), "account: ann@example.com (a test account)");
     EXPECT_EQ (str (lines[2]), "studio here: Elvarin Pro Studio AI");
@@ -88,10 +91,12 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     EXPECT_EQ (str (lines[9]), "empty grid says: Nothing matches \"zz\"");
     EXPECT_EQ (str (lines[10]), "shop: http://127.0.0.1:8080/shop-sim (not reached: The shop didn't answer)");
     EXPECT_EQ (str (lines[11]), "catalog: http://127.0.0.1:8080/hub/catalog.json (developer's) ERROR: The catalog is damaged");
-    EXPECT_EQ (str (lines[12]), "installed: 2 of 3: marlow 1.2.0 (just me), studio 2.0");
-    EXPECT_EQ (str (lines[13]), "page says: Installed 1.2.0");
-    EXPECT_EQ (str (lines[14]), "install for: just me (plugins go to /home/ann/.vst3)");
-    EXPECT_EQ (str (lines[15]), "window: 820 x 560");
+    EXPECT_EQ (str (lines[12]), "installed: 3 of 3: marlow 1.2.0, ostra 1.0, studio 2.0");
+    EXPECT_EQ (str (lines[13]), "window: 820 x 560");
+    EXPECT_EQ (str (lines[14]), "page says: Installed 1.2.0");
+    EXPECT_EQ (str (lines[15]), "install for: just me (plugins go to /home/ann/.vst3)");
+    EXPECT_EQ (str (lines[16]), "just me: marlow 1.2.0");
+    EXPECT_EQ (str (lines[17]), "kept: ostra 1.0");
 
     state.isLightboxOpen = true;
     state.areCreditsKnown = false;
@@ -99,6 +104,10 @@ TEST (StateReport, BusyHubReportsEveryDetail)
     const auto again = juce::StringArray::fromLines (StateReport::format (state, {}, 820, 560));
     EXPECT_EQ (str (again[0]), "view: a picture full size");
     EXPECT_EQ (str (again[3]), "credits: Couldn't reach the VORN AUDIO shop. Check the internet connection");
+
+    state.areCreditsKnown = true;
+    state.creditPlan = {};
+    EXPECT_EQ (str (juce::StringArray::fromLines (StateReport::format (state, {}, 820, 560))[3]), "credits: 1500") << "no plan, no plan part";
 }
 
 TEST (ScreenListing, LabelsUpperCaseTextButtonsAsSentences)

@@ -295,8 +295,8 @@ TEST_F (TestPortTest, KeysScrollingAndTheControllersActions)
 TEST_F (TestPortTest, StateAndShotsShowTheDialog)
 {
     const auto state = ask ("state");
-    EXPECT_TRUE (state.contains ("\ninstalled: 0 of 2\npage says: (no page open)\ninstall for: everyone on this computer (plugins go to "));
-    EXPECT_TRUE (state.endsWith (")\nwindow: 900 x 600")) << state;
+    EXPECT_TRUE (state.contains ("\ninstalled: 0 of 2\nwindow: 900 x 600\npage says: (no page open)\ninstall for: everyone on this computer (plugins go to ")) << state;
+    EXPECT_TRUE (state.endsWith (")\njust me: none\nkept: none")) << state;
 
     const auto first = ask ("shot");
     EXPECT_TRUE (first.endsWith ("hub-001.png  (900 x 600)")) << first;

@@ -33,7 +33,7 @@ TEST (EndToEndAccount, AnAccountIsMadeKeptAcrossRestartsAndLockedToThisUser)
 
     ASSERT_TRUE (isDone (session.signUp (email, true))) << session.report();
     EXPECT_EQ (session.stateLine ("account"), email + " (a test account)");
-    EXPECT_EQ (session.stateLine ("credits"), "0 (plan )");
+    EXPECT_EQ (session.stateLine ("credits"), "0");
     EXPECT_EQ (session.stateLine ("status"), "Welcome to VORN AUDIO: your account is made and you're signed in");
 
     // What keeps the sign-in is private to this user and holds no secret in the clear.

@@ -87,7 +87,7 @@ TEST (EndToEndFullDisk, ATempFolderThatFillsUpFailsTheInstallAndKeepsNothingOfIt
         // Zeros shrink to almost nothing: the download fits, the unpacked bundle doesn't, as
         // the zip's own sizes tell before anything is unpacked.
         { "the package unpacks to more than fits", bundleZip (juce::MemoryBlock (4 * 1024 * 1024, true), 9),
-          "Not enough space in " + temp.getChildFile ("penthal-hall").getFullPathName() + ": Penthal Hall needs 4.2 MB, " },
+          "Not enough space in " + temp.getChildFile ("penthal-hall").getFullPathName() + ": Penthal Hall needs 4.0 MB, " },
     };
 
     for (auto& c : cases)

@@ -34,7 +34,8 @@ TEST (EndToEndJustMe, PluginsBoughtOrFreeAndTheStudioGoToTheUsersOwnPlacesAndThe
     // A free plugin.
     ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
     ASSERT_TRUE (isDone (session.command ("wait installed corvale-one 60"))) << session.report();
-    EXPECT_EQ (session.stateLine ("installed"), "1 of 24: corvale-one 1.4.2 (just me)");
+    EXPECT_EQ (session.stateLine ("installed"), "1 of 24: corvale-one 1.4.2");
+    EXPECT_EQ (session.stateLine ("just me"), "corvale-one 1.4.2");
     EXPECT_TRUE (home.getChildFile (".vst3/Corvale One.vst3/Contents/x86_64-linux/Corvale One.so").existsAsFile());
     EXPECT_FALSE (test.getChildFile ("VST3/Corvale One.vst3").exists()) << "nothing for everyone";
     EXPECT_FALSE (test.getChildFile ("installed.json").exists());
@@ -64,7 +65,7 @@ TEST (EndToEndJustMe, PluginsBoughtOrFreeAndTheStudioGoToTheUsersOwnPlacesAndThe
     // The choice and what it installed are there after a restart.
     ASSERT_TRUE (session.restartHub()) << session.hubLog();
     EXPECT_EQ (session.stateLine ("install for"), "just me (plugins go to " + home.getChildFile (".vst3").getFullPathName() + ")");
-    EXPECT_TRUE (session.stateLine ("installed").contains ("corvale-one 1.4.2 (just me)")) << session.state();
+    EXPECT_TRUE (session.stateLine ("just me").contains ("corvale-one 1.4.2")) << session.state();
     EXPECT_TRUE (session.stateLine ("installed").contains ("studio")) << session.state();
 }
 
@@ -83,7 +84,8 @@ TEST (EndToEndJustMe, ACopyOfTheUsersOwnHidesTheOneForEveryoneAndRemoveTakesBoth
     ASSERT_TRUE (session.isReady()) << session.hubLog();
     const auto test = session.testFolder();
 
-    EXPECT_EQ (session.stateLine ("installed"), "1 of 24: corvale-one 1.4.2 (just me)") << "the copy hosts load";
+    EXPECT_EQ (session.stateLine ("installed"), "1 of 24: corvale-one 1.4.2") << "the copy hosts load";
+    EXPECT_EQ (session.stateLine ("just me"), "corvale-one 1.4.2");
     ASSERT_TRUE (session.command ("open Corvale One").startsWith ("opened")) << session.report();
     EXPECT_EQ (session.stateLine ("page says"), "Hosts load 1.4.2 from ~/.vst3; 1.5.0 for everyone on this computer is hidden by it");
     const auto scan = HostScan::of ({ test.getChildFile ("home/.vst3"), test.getChildFile ("VST3") });

@@ -42,13 +42,13 @@ TEST (EndToEndVersions, GoingBackInstallsThatVersionKeepsItAcrossARestartAndUpda
     auto reply = session.command ("wait status Went back 60");
     ASSERT_TRUE (isDone (reply)) << reply << session.report();
     EXPECT_TRUE (reply.contains ("status: Went back to Penthal Hall 2.4.0; it stays there until you update it\n")) << reply;
-    EXPECT_TRUE (reply.contains ("penthal-hall 2.4.0 (kept)")) << reply;
+    EXPECT_TRUE (reply.contains ("\nkept: penthal-hall 2.4.0")) << reply;
     EXPECT_EQ (session.stateLine ("page says"), juce::String::fromUTF8 ("Kept at 2.4.0 \xc2\xb7 2.4.1 is out"));
     EXPECT_EQ (bundleVersion (session, "Penthal Hall.vst3"), "2.4.0");
 
     // Kept across a restart, and not an update any button takes.
     ASSERT_TRUE (session.restartHub()) << session.hubLog();
-    EXPECT_TRUE (session.stateLine ("installed").contains ("penthal-hall 2.4.0 (kept)")) << session.state();
+    EXPECT_EQ (session.stateLine ("kept"), "penthal-hall 2.4.0") << session.state();
     auto grid = session.command ("list");
     EXPECT_TRUE (grid.contains ("[Updates  0]")) << grid;
     EXPECT_TRUE (grid.contains ("[Up to date] (disabled)")) << grid;
@@ -63,7 +63,7 @@ TEST (EndToEndVersions, GoingBackInstallsThatVersionKeepsItAcrossARestartAndUpda
     reply = session.command ("wait status Installed 60");
     ASSERT_TRUE (isDone (reply)) << reply << session.report();
     EXPECT_TRUE (reply.contains ("ostra-comp 1.8.1")) << reply;
-    EXPECT_TRUE (reply.contains ("penthal-hall 2.4.0 (kept)")) << reply;
+    EXPECT_TRUE (reply.contains ("\nkept: penthal-hall 2.4.0")) << reply;
     EXPECT_EQ (bundleVersion (session, "Penthal Hall.vst3"), "2.4.0");
 
     // Its own Update installs the newest and ends the keeping.
@@ -71,10 +71,10 @@ TEST (EndToEndVersions, GoingBackInstallsThatVersionKeepsItAcrossARestartAndUpda
     reply = session.command ("wait status Installed Penthal Hall 60");
     ASSERT_TRUE (isDone (reply)) << reply << session.report();
     EXPECT_TRUE (reply.contains ("penthal-hall 2.4.1,")) << reply;
-    EXPECT_FALSE (reply.contains ("(kept)")) << reply;
+    EXPECT_TRUE (reply.contains ("\nkept: none")) << reply;
     EXPECT_EQ (bundleVersion (session, "Penthal Hall.vst3"), "2.4.1");
     ASSERT_TRUE (session.restartHub()) << session.hubLog();
-    EXPECT_FALSE (session.stateLine ("installed").contains ("(kept)")) << session.state();
+    EXPECT_EQ (session.stateLine ("kept"), "none") << session.state();
 }
 
 TEST (EndToEndVersions, AReplayedOlderCatalogIsRefusedAndAnExpiredOneWarns)
@@ -107,7 +107,7 @@ TEST (EndToEndVersions, AReplayedOlderCatalogIsRefusedAndAnExpiredOneWarns)
     ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
     reply = session.command ("wait status expired 20");
     ASSERT_TRUE (isDone (reply)) << reply << session.report();
-    EXPECT_EQ (session.stateLine ("status"), "The catalog expired on 1 Dec 2026: newer versions may be missing");
+    EXPECT_EQ (session.stateLine ("status"), "24 VORN AUDIO products. The catalog expired on 1 Dec 2026: newer versions may be missing");
     EXPECT_TRUE (session.stateLine ("installed").contains ("penthal-hall 2.4.1")) << session.state();
     EXPECT_TRUE (session.command ("list").contains ("[Update all (1)]")) << "everything in it still works";
 }

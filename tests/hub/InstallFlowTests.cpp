@@ -109,6 +109,25 @@ TEST_F (InstallFlowTest, InstallAllFreeAsksAboutWhatItInstallsAndInstallsJustTha
     EXPECT_EQ (status(), "Every free plugin is already installed");
 }
 
+TEST_F (InstallFlowTest, OnlyAJobThatChangesPlacesForEveryoneSpeaksOfPermission)
+{
+    // Fresh installs go where the user chose: the user's own places need no password.
+    hub.model.setInstallScope (InstallScope::justMe);
+    flow->installAllFree();
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_EQ (asked[0], "Install 2 free plugins? | Alpha, Bravo.");
+    finishJob();
+
+    // An update changes the copy hosts load, wherever the user chose: one for everyone asks.
+    hub.placeBundle ("Bravo.vst3", "0.9.0");
+    (hub.folder / "home/.vst3/Bravo.vst3").deleteRecursively();
+    hub.catalogFlow.rescan();
+    asked.clear();
+    flow->installAll();
+    ASSERT_EQ (asked.size(), 1);
+    EXPECT_TRUE (asked[0].endsWith ("Bravo.\n\nThe system asks once for permission to change the plugin folder.")) << asked[0];
+}
+
 TEST_F (InstallFlowTest, UpdateAllTakesEveryUpdateWithoutAQuestion)
 {
     hub.placeBundle ("Alpha.vst3", "1.0.0");

@@ -36,3 +36,26 @@ TEST (Notices, ATimerThatOutlivesItsNoticesDoesNothing)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
     EXPECT_FALSE (model.getNotice().isVisible());
 }
+
+TEST (Notices, AFlashShowsWithItsButtonsOverADownloadingJobThenTheJobReturns)
+{
+    HubModel model;
+    Notices notices (model);
+    HubModel::Job job;
+    job.isWorking = true;
+    job.summary = "Downloading 1 of 2";
+    job.canCancel = true;
+    model.setJob (job);
+    notices.update();
+    ASSERT_EQ (model.getNotice().message, "Downloading 1 of 2");
+
+    notices.flash ("Studio is already open: it's in front now", juce::Colours::green, { { "Sign in", [] {} } }, 60);
+    job.summary = "Downloading 2 of 2";
+    model.setJob (job);
+    notices.update();  // the job moves on while the flash has its time
+    EXPECT_EQ (model.getNotice().message, "Studio is already open: it's in front now");
+    EXPECT_EQ (model.getNotice().actions.size(), 1u);
+
+    EXPECT_TRUE (HubFixture::pumpUntil ([&] { return model.getNotice().message == "Downloading 2 of 2"; }));
+    EXPECT_EQ (model.getNotice().actions.size(), 1u) << "the job's Cancel";
+}

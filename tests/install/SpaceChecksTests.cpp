@@ -24,9 +24,9 @@ TEST (SpaceChecks, NeedsAddUpPerFolderAndTheFirstShortFolderSpeaks)
     const std::vector<Case> cases {
         { "all fit", { { "A", 3'000, temp }, { "B", 2'000, temp }, { "C", 1'000, plugins } }, "" },
         { "together too much", { { "A", 3'000, temp }, { "B", 2'001, temp } },
-          "Not enough space in /cache/temp: 2 products need 5.0 kB, 5.0 kB is free" },
+          "Not enough space in /cache/temp: 2 products need 4.9 KB, 4.9 KB is free" },
         { "one too large", { { "A", 1, temp }, { "Penthal Hall", 1'200, plugins } },
-          "Not enough space in /usr/local/lib/vst3: Penthal Hall needs 1.2 kB, 1.0 kB is free" },
+          "Not enough space in /usr/local/lib/vst3: Penthal Hall needs 1.2 KB, 1000 bytes is free" },
         { "unknown sizes count nothing", { { "A", 0, plugins }, { "B", -1, plugins } }, "" },
         { "unknown free space stops nothing", { { "A", 1'000'000, juce::File ("/elsewhere") } }, "" },
     };

@@ -3,8 +3,9 @@
 #include "views/look/Fonts.h"
 #include "views/look/Palette.h"
 
-void StatusFooter::setStatus (const juce::String& text, bool isError, bool isRepeatedAbove)
+void StatusFooter::setStatus (const juce::String& text, bool isError, const juce::String& noticeAbove)
 {
+    const bool isRepeatedAbove = ! isError && text == noticeAbove;
     if (text == status && isError == statusIsError && isRepeatedAbove == statusHidden)
         return;
     status = text;

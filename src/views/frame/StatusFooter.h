@@ -9,9 +9,11 @@ class StatusFooter final : public juce::Component
 public:
     StatusFooter() = default;
 
-    /** The status line. `isRepeatedAbove`: the notice bar shows the same words just above,
-        so the footer leaves them out. */
-    void setStatus (const juce::String& text, bool isError, bool isRepeatedAbove);
+    /** The status line. `noticeAbove` is what the notice bar shows just above (empty when
+        it is hidden): news it repeats is left out here, but an error never is, since the
+        bar's colour doesn't say that something went wrong. */
+    void setStatus (const juce::String& text, bool isError, const juce::String& noticeAbove);
+    bool isStatusShown() const noexcept { return ! statusHidden && status.isNotEmpty(); }
 
     /** The note on the right: where plugins go, after "Developer catalog" with one. */
     void setPlaces (const juce::String& pluginFolder, bool isDeveloperCatalog);

@@ -48,7 +48,7 @@ juce::String emptyMessage (int tab, const juce::String& searchText)
          + " a family (Corvale, Penthal) or a kind (synth, reverb, drums).";
 }
 
-Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working)
+Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working, InstallScope chosen)
 {
     int counts[tabCount] = {};
     for (auto& facts : products)
@@ -74,7 +74,8 @@ Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCat
     installAll.visible = BulkSelection::offersInstallAll (products, developerCatalog) && ! everything.isEmpty();
     installAll.text = "INSTALL ALL";
     installAll.tooltip = "Installs the plugins you have that aren't on this computer (" + juce::String (missing)
-                       + ", free and bought) and updates the old ones (" + juce::String (outOfDate) + "), with one admin prompt";
+                       + ", free and bought) and updates the old ones (" + juce::String (outOfDate) + ")"
+                       + (BulkSelection::asksPermission (everything.all(), products, chosen) ? ", with one admin prompt" : "");
     installAll.toggled = ! everything.isEmpty();
     installAll.enabled = ! everything.isEmpty() && ! working;
 

@@ -48,7 +48,8 @@ struct Toolbar
 };
 
 /** The tabs' counts and the bulk buttons; the buttons count what the bulk selections pick. */
-Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working);
+Toolbar toolbarFor (const std::vector<ProductFacts>& products, bool developerCatalog, bool working,
+                   InstallScope chosen = InstallScope::everyone);
 
 /** The catalog indices that pass `matchesFilter` for the tab and search, in catalog order. */
 std::vector<int> filteredIndices (const std::vector<Catalog::Product>& products, const std::vector<ProductFacts>& facts,

@@ -35,6 +35,26 @@ float textWidth (const juce::String& text, const juce::Font& font)
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
 
+juce::String elideMiddle (const juce::String& text, const juce::Font& font, float width)
+{
+    if (textWidth (text, font) <= width)
+        return text;
+
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    const auto withKept = [&] (int kept) {
+        const auto head = (kept + 1) / 2;
+        return text.substring (0, head) + ellipsis + text.substring (text.length() - (kept - head));
+    };
+    // The most characters that still fit, found by halving.
+    int fits = 0, tooMany = text.length();
+    while (tooMany - fits > 1)
+    {
+        const auto middle = (fits + tooMany) / 2;
+        (textWidth (withKept (middle), font) <= width ? fits : tooMany) = middle;
+    }
+    return withKept (fits);
+}
+
 float pillWidth (const juce::String& text)
 {
     return textWidth (text, uiFont (10.0f, bold, 0.14f)) + 22.0f;

@@ -25,6 +25,10 @@ const juce::String& uiTypefaceName();
 /** Width of a text laid out on one line in a font. */
 float textWidth (const juce::String& text, const juce::Font& font);
 
+/** The text as it fits in `width` on one line: whole when it fits, else its start and its
+    end with an ellipsis between them (paths read best with both ends kept). */
+juce::String elideMiddle (const juce::String& text, const juce::Font& font, float width);
+
 /** The width a pill needs for its text: the text in uiFont (10, bold, 0.14) plus 22. */
 float pillWidth (const juce::String& text);
 

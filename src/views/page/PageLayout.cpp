@@ -321,8 +321,9 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
     auto rightY = rows.bottom;
     rightY = addSection (page, "WHAT'S INSIDE", product.features, rightY);
     rightY = addFacts (page, facts, rightY);
-    rightY = addEarlier (page, product.earlier, rightY);
+    // The current version's notes come before the versions the user may go back to.
     rightY = addSection (page, "WHAT'S NEW", product.whatsNew, rightY);
+    rightY = addEarlier (page, product.earlier, rightY);
 
     page.height = (int) std::ceil (juce::jmax (rightY, leftY) + 24.0f);
     return page;

@@ -13,6 +13,7 @@ ProfileComputerSection::~ProfileComputerSection() = default;
 namespace
 {
 juce::Font choiceFont() { return Fonts::uiFont (12.0f, Fonts::bold, 0.0f); }
+juce::Font valueFont() { return Fonts::uiFont (12.5f, Fonts::plain, 0.0f); }
 }
 
 void ProfileComputerSection::setRows (std::vector<ProfileRows::InfoRow> newRows)
@@ -83,7 +84,7 @@ void ProfileComputerSection::placeChoiceButtons()
     }
 
     const auto row = layout.rows[(size_t) choiceRow];
-    const auto valueArea = row.withTrimmedLeft (labelWidthFor (row) + 8.0f).reduced (0.0f, 4.0f).toNearestInt();
+    const auto valueArea = valueAreaOf (row).reduced (0.0f, 4.0f).toNearestInt();
     std::vector<float> widths;
     for (auto* button : choiceButtons)
         widths.push_back (Fonts::textWidth (button->getButtonText(), choiceFont()));
@@ -129,8 +130,23 @@ void ProfileComputerSection::paint (juce::Graphics& g)
             continue;  // its buttons show the value
 
         g.setColour (Palette::ink);
-        g.setFont (Fonts::uiFont (12.5f, Fonts::plain, 0.0f));
-        g.drawFittedText (rows[i].value, row.withTrimmedLeft (labelWidth + 8.0f).toNearestInt(),
-                          juce::Justification::centredLeft, 1, 0.8f);
+        g.setFont (valueFont());
+        g.drawText (shownValue (i), valueAreaOf (row), juce::Justification::centredLeft, false);
     }
+}
+
+juce::String ProfileComputerSection::shownValue (size_t row) const
+{
+    if (row >= rows.size() || row >= layout.rows.size())
+        return {};
+    return Fonts::elideMiddle (rows[row].value, valueFont(), valueAreaOf (layout.rows[row]).getWidth());
+}
+
+juce::String ProfileComputerSection::getTooltip()
+{
+    const auto mouse = getMouseXYRelative().toFloat();
+    for (size_t i = 0; i < rows.size() && i < layout.rows.size(); ++i)
+        if (layout.rows[i].contains (mouse) && rows[i].choices.isEmpty() && shownValue (i) != rows[i].value)
+            return rows[i].value;
+    return {};
 }

@@ -9,8 +9,11 @@
 
 /** "THIS COMPUTER" on the profile page: its label and the rows of facts under it, each a
     grey label, the value beside it, and a hairline below. A row the user sets ("Install
-    for") has buttons instead of a value, the chosen one highlighted. */
-class ProfileComputerSection final : public juce::Component
+    for") has buttons instead of a value, the chosen one highlighted. A value too long for
+    its row (a deep folder) keeps both ends with an ellipsis between them, and its tooltip
+    gives it whole. */
+class ProfileComputerSection final : public juce::Component,
+                                     public juce::TooltipClient
 {
 public:
     ProfileComputerSection();
@@ -26,6 +29,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    juce::String getTooltip() override;
+
+    /** The text a row's value is drawn with: whole, or shortened in the middle. */
+    juce::String shownValue (size_t row) const;
 
     /** A choice row's button was clicked: its index among the row's choices. */
     std::function<void (int choice)> onChoose;
@@ -45,6 +52,7 @@ private:
     int choiceRow = -1;
 
     static float labelWidthFor (juce::Rectangle<float> row) { return juce::jmin (118.0f, row.getWidth() * 0.4f); }
+    static juce::Rectangle<float> valueAreaOf (juce::Rectangle<float> row) { return row.withTrimmedLeft (labelWidthFor (row) + 8.0f); }
     void placeChoiceButtons();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileComputerSection)

@@ -1,4 +1,5 @@
 #include "views/frame/NoticeBar.h"
+#include "views/frame/StatusFooter.h"
 
 #include "app/HubLookAndFeel.h"
 #include "views/look/Palette.h"
@@ -121,4 +122,16 @@ TEST (NoticeBarRendering, OneAndTwoButtonsAndALongMessage)
 
     bar.setLookAndFeel (nullptr);
 }
+}
+
+TEST (StatusFooter, LeavesOutNewsTheNoticeBarRepeatsButNeverAnError)
+{
+    StatusFooter footer;
+    const juce::String refused = "The system didn't get permission to install. Nothing was changed";
+    footer.setStatus ("Installed Alpha", false, "Installed Alpha");
+    EXPECT_FALSE (footer.isStatusShown()) << "the bar just above says it";
+    footer.setStatus (refused, true, refused);
+    EXPECT_TRUE (footer.isStatusShown()) << "the bar offers \"Install just for me\" in amber: the footer says it failed";
+    footer.setStatus ("Installed Alpha", false, {});
+    EXPECT_TRUE (footer.isStatusShown());
 }

@@ -199,7 +199,7 @@ TEST (PageLayoutPage, SectionsWithoutItemsTakeNoRoom)
     EXPECT_FLOAT_EQ (item.area.getWidth(), 342.0f - 18.0f);
 }
 
-TEST (PageLayoutPage, EarlierVersionsFollowTheFactsEachWithItsNotesAndButton)
+TEST (PageLayoutPage, EarlierVersionsFollowWhatsNewEachWithItsNotesAndButton)
 {
     auto product = productWithPictures ({});
     product.whatsNew = { "A new filter" };
@@ -211,11 +211,12 @@ TEST (PageLayoutPage, EarlierVersionsFollowTheFactsEachWithItsNotesAndButton)
     juce::StringArray headings;
     for (const auto& heading : page.headings)
         headings.add (heading.text);
-    EXPECT_EQ (headings.joinIntoString ("|").toStdString(), "ABOUT CORVALE DEEP PAD|AT A GLANCE|EARLIER VERSIONS|WHAT'S NEW");
+    EXPECT_EQ (headings.joinIntoString ("|").toStdString(), "ABOUT CORVALE DEEP PAD|AT A GLANCE|WHAT'S NEW|EARLIER VERSIONS");
 
     const auto& section = page.earlier;
     ASSERT_EQ (section.rows.size(), 2u);
-    EXPECT_GE ((float) section.bounds.getY(), (float) page.facts.bounds.getBottom());
+    EXPECT_GT ((float) section.bounds.getY(), page.headings[2].area.getBottom()) << "below WHAT'S NEW";
+    EXPECT_GT ((float) section.bounds.getY(), page.blocks.back().area.getBottom()) << "below the notes of WHAT'S NEW";
     EXPECT_EQ (section.rows[0].title, juce::String::fromUTF8 ("1.2.0 \xc2\xb7 2 Oct 2026"));
     EXPECT_EQ (section.rows[1].title, "1.1.0") << "no date, no separator";
     EXPECT_EQ (section.rows[0].notes.size(), 2u);
@@ -229,8 +230,6 @@ TEST (PageLayoutPage, EarlierVersionsFollowTheFactsEachWithItsNotesAndButton)
     EXPECT_EQ (first.button.getHeight(), 30);
     EXPECT_TRUE (section.bounds.withZeroOrigin().contains (section.rows[1].button));
 
-    // WHAT'S NEW moves down by the section's height.
-    EXPECT_GT (page.headings[3].area.getY(), (float) section.bounds.getBottom());
     EXPECT_GT (page.height, without.height);
 }
 

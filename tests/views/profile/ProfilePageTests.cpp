@@ -5,6 +5,7 @@
 #include "support/ComponentSearch.h"
 #include "views/look/Icons.h"
 #include "views/look/Palette.h"
+#include "views/profile/ProfileComputerSection.h"
 #include "views/profile/ProfileProductRow.h"
 #include "views/profile/ProfileSummaryTiles.h"
 
@@ -388,4 +389,19 @@ TEST (ProfileRendering, SignedOutSignedInAndTheCreditsCard)
 
     page.setLookAndFeel (nullptr);
 }
+}
+
+TEST (ProfileComputerSection, AValueTooLongForItsRowKeepsBothEnds)
+{
+    ProfileComputerSection section;
+    const juce::String deep = "/home/ann/projects/music/a-folder-with-a-long-name/another-one/.local/share/vorn-audio";
+    section.setRows ({ { "Computer", "vm", {}, -1 }, { "Studio goes to", deep, {}, -1 } });
+    ProfileLayout::ComputerParts parts;
+    parts.rows = { { 0.0f, 28.0f, 420.0f, 30.0f }, { 0.0f, 58.0f, 420.0f, 30.0f } };
+    section.setLayout (parts);
+
+    EXPECT_EQ (section.shownValue (0), "vm");
+    const auto shown = section.shownValue (1);
+    EXPECT_NE (shown, deep);
+    EXPECT_TRUE (shown.startsWith ("/home/ann/") && shown.endsWith ("vorn-audio")) << shown;
 }
