@@ -22,7 +22,7 @@ struct Package
 {
     juce::String url;      // address, path, reference relative to the catalog, or "shop:..."
     juce::String sha256;   // lower-case hexadecimal; empty means "no check"
-    juce::int64 size = 0;  // bytes, used for progress only
+    juce::int64 size = 0;  // bytes: the progress's total and the most a download may grow to
 };
 
 /** A purchasable edition of a product (the Studio's Lite, Pro and Pro AI). */

@@ -18,11 +18,14 @@ PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task&
     if (! address.startsWith ("shop:"))
         return downloadPackage (task.catalogSource, product, options);
 
-    const auto access = shop.packageAccess (address.replace ("{edition}", studioEditionWord (task.studioEdition)));
+    const auto access = shop.packageAccess (address.replace ("{edition}", studioEditionWord (task.studioEdition)),
+                                            options.shouldStop);
     if (access.header.isEmpty())
         return { "Sign in to install " + product.name, {} };
     options.replacingUrl = access.url;
     options.extraHeader = access.header;
+    options.shopSha256 = access.facts.sha256;
+    options.shopSize = access.facts.size;
     return downloadPackage (task.catalogSource, product, options);
 }
 

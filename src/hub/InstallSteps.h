@@ -15,7 +15,8 @@ namespace InstallSteps
 InstallWorker::Steps make (const HubSettings& settings, ShopConnection& shop);
 
 /** The download step alone: a shop package takes the owned Studio edition's word for
-    "{edition}" and needs a sign-in ("Sign in to install <name>" without one). */
+    "{edition}", needs a sign-in ("Sign in to install <name>" without one) and is checked
+    against what the shop says of it as well as the catalog's record. */
 PackageDownloadResult download (ShopConnection& shop, const InstallWorker::Task& task, const Catalog::Product& product,
                                 PackageDownloadOptions options);
 }

@@ -242,6 +242,8 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
 
     const auto count = (int) task.products.size();
     std::vector<PackageDownloadResult> results ((size_t) count);
+    // The lanes unpack into one temp folder: they draw from one budget of its free space.
+    SpaceBudget unpackBudget (SpaceChecks::freeBytesOnDisk);
     std::atomic<int> next { 0 };
     std::atomic<bool> failed { false };
     juce::String firstError;  // under lock
@@ -263,6 +265,7 @@ juce::String InstallWorker::download (const Task& task, std::vector<Slot>& jobSl
             PackageDownloadOptions options;
             options.shouldStop = [this, &failed] { return shouldStop() || failed; };
             options.onProgress = [&slot] (float value) { slot.value = value; };
+            options.unpackBudget = &unpackBudget;
             options.onStatus = [this] (const juce::String& line) {
                 const juce::ScopedLock scope (lock);
                 status = line;

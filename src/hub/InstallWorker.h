@@ -20,12 +20,13 @@
     applies all the changes in one step and leaves one result for the message thread to take.
     The steps that touch the network and the disk are handed in, so a test can make them
     fail, stall or finish. Up to three packages download at the same time, each unpacked as
-    soon as it is checked. Before the first byte and again before the changes are made it
-    asks whether they fit. Each product's work folder is held from before its download until
-    the changes are made, so another Hub on the same folders leaves it alone. The first error
-    ends a job (and the downloads beside it), and so does a download thread the system can't
-    start; a worker told to stop, or a job cancelled while it downloads, ends the running
-    download at once and changes nothing. */
+    soon as it is checked, all drawing on one budget of the temp folder's free space (each
+    reserves its unpacked size before it unpacks). Before the first byte and again before
+    the changes are made it asks whether they fit. Each product's work folder is held from
+    before its download until the changes are made, so another Hub on the same folders
+    leaves it alone. The first error ends a job (and the downloads beside it), and so does a
+    download thread the system can't start; a worker told to stop, or a job cancelled while
+    it downloads, ends the running download at once and changes nothing. */
 class InstallWorker final : private juce::Thread
 {
 public:

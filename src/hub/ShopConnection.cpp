@@ -123,14 +123,17 @@ void ShopConnection::signOut()
     Shop::SessionFile::forget (dataFolder);
 }
 
-ShopConnection::PackageAccess ShopConnection::packageAccess (const juce::String& shopReference)
+ShopConnection::PackageAccess ShopConnection::packageAccess (const juce::String& shopReference,
+                                                             const std::function<bool()>& shouldStop)
 {
     PackageAccess access;
     runInTurn ([&access, &shopReference] (Shop::Client& shop, Shop::Session& signedIn) {
         const auto header = shop.authorization (signedIn);
         if (header.isNotEmpty())
-            access = { shop.resolve (shopReference), header };
+            access = { shop.resolve (shopReference), header, {} };
     });
+    if (access.header.isNotEmpty())
+        access.facts = Shop::Client::packageFacts (access.url, access.header, shouldStop);
     return access;
 }
 

@@ -55,13 +55,17 @@ public:
     void signOut();
 
     /** What a shop package download sends: the full address and the authorisation header,
-        with the access token renewed first when it is about to run out. Both empty when no
-        one is signed in (or the renewal failed). Any thread but the message thread. */
+        with the access token renewed first when it is about to run out, and what the shop
+        says of the package (its digest and size, checked like the catalog's). All empty
+        when no one is signed in (or the renewal failed). Only the token takes the turn; the
+        shop is asked about the package after it, until `shouldStop` says so. Any thread but
+        the message thread. */
     struct PackageAccess
     {
         juce::String url, header;
+        Shop::PackageFacts facts;
     };
-    PackageAccess packageAccess (const juce::String& shopReference);
+    PackageAccess packageAccess (const juce::String& shopReference, const std::function<bool()>& shouldStop = {});
 
     /** Waits for a running call and drops the queued ones (shut-down). */
     void stop (int timeoutMs);

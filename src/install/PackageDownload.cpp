@@ -15,6 +15,27 @@ PackageDownloadResult failure (const juce::String& error)
     return { error, {} };
 }
 
+juce::String mismatchText (const Catalog::Product& product)
+{
+    return product.name + "'s download didn't match the catalog. Try again";
+}
+
+/** The package as this download fetches and checks it: from `source`, with the catalog's
+    digest or, where the catalog gives none, the shop's, and the smaller of the sizes they
+    give. Nothing when the two name different digests: no file could match both. */
+std::optional<Catalog::Package> packageToFetch (const Catalog::Package& listed, const juce::String& source,
+                                                const PackageDownloadOptions& options)
+{
+    const auto shopSha256 = options.shopSha256.toLowerCase();
+    if (listed.sha256.isNotEmpty() && shopSha256.isNotEmpty() && listed.sha256 != shopSha256)
+        return std::nullopt;
+
+    Catalog::Package fetched { source, listed.sha256.isNotEmpty() ? listed.sha256 : shopSha256, listed.size };
+    if (options.shopSize > 0 && (fetched.size < 1 || options.shopSize < fetched.size))
+        fetched.size = options.shopSize;
+    return fetched;
+}
+
 /** Readies the product's work folder: the part of this package an earlier job kept stays
     (what it can continue from), everything else goes. Failing to make the folder shows up
     when the package file can't be created. */
@@ -46,6 +67,7 @@ juce::String fetchError (FetchOutcome outcome, const Catalog::Product& product, 
         case FetchOutcome::fetched: return {};
         case FetchOutcome::notAuthorised: return "Sign in with the account that owns " + product.name + " to install it";
         case FetchOutcome::couldNotWrite: return "Couldn't write to " + workFolder.getFullPathName();
+        case FetchOutcome::tooLarge: return mismatchText (product);
         case FetchOutcome::stopped:
         case FetchOutcome::couldNotFetch: break;
     }
@@ -92,15 +114,20 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
     if (product.id.isEmpty() || workFolder.getParentDirectory() != tempFolder)
         return failure ("Couldn't write to " + workFolder.getFullPathName());
 
-    const auto kept = prepareWorkFolder (workFolder, package);
+    const auto fetching = packageToFetch (package, source, options);
+    if (! fetching.has_value())
+        return failure (mismatchText (product));
+
+    const auto kept = prepareWorkFolder (workFolder, *fetching);
 
     FetchRequest request;
     request.source = source;
     request.destination = workFolder.getChildFile (PartialDownloads::packageFileName);
     if (kept.has_value())
         request.continueValidator = kept->validator;
+    request.mayContinue = fetching->sha256.isNotEmpty();
     request.extraHeader = options.extraHeader;
-    request.catalogSize = package.size;
+    request.expectedSize = fetching->size;
     request.onProgress = options.onProgress;
     request.shouldStop = options.shouldStop;
     request.retries = options.retries;
@@ -113,23 +140,26 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
 
     // A download that broke off part-way is kept for a later job to continue.
     if (fetched.keptBytes > 0 && fetched.validator.isNotEmpty())
-        PartialDownloads::keep (workFolder, package, fetched.validator, juce::Time::getCurrentTime());
+        PartialDownloads::keep (workFolder, *fetching, fetched.validator, juce::Time::getCurrentTime());
 
     if (fetched.outcome == FetchOutcome::stopped)
         return { {}, {}, true };
     if (fetched.outcome != FetchOutcome::fetched)
         return failure (fetchError (fetched.outcome, product, workFolder));
 
-    if (package.sha256.isNotEmpty() && fetched.sha256 != package.sha256)
-        return failure (product.name + "'s download didn't match the catalog. Try again");
+    if (fetching->sha256.isNotEmpty() && fetched.sha256 != fetching->sha256)
+        return failure (mismatchText (product));
 
+    // Lanes unpacking side by side share the free space: each reserves its part first.
+    SpaceBudget ownBudget (SpaceChecks::freeBytesOnDisk);
+    auto& budget = options.unpackBudget != nullptr ? *options.unpackBudget : ownBudget;
     const auto unpacked = workFolder.getChildFile ("unpacked");
-    const auto shortage = SpaceChecks::shortageFor ({ { product.name, unpackedSizeOf (request.destination), workFolder } },
-                                                    SpaceChecks::freeBytesOnDisk);
+    const auto shortage = budget.reserve ({ product.name, unpackedSizeOf (request.destination), workFolder }, unpacked);
     if (shortage.isNotEmpty())
         return failure (shortage);
 
     const auto unpackError = unpackZip (request.destination, unpacked);
+    budget.release (unpacked);
     if (unpackError.isNotEmpty())
         return failure ("Couldn't unpack " + product.name + ": " + unpackError);
 

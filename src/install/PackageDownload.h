@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogModel.h"
 #include "install/PackageFetch.h"
+#include "install/SpaceBudget.h"
 
 #include <functional>
 
@@ -23,14 +24,22 @@ struct PackageDownloadOptions
     std::function<void (const juce::String&)> onStatus;  // a line for the status bar (a retry); may be empty
     juce::String replacingUrl;  // fetched instead of the catalog's package address (a shop package)
     juce::String extraHeader;   // "Name: value", sent with a web request (a shop package)
+    /** What the shop says of a shop package, checked like the catalog's record: its SHA-256
+        (lower-case hexadecimal; empty when the shop gave none) and its size (0: none). */
+    juce::String shopSha256;
+    juce::int64 shopSize = 0;
     RetryPlan retries;
+    /** The free space of the temp folder that the job's downloads unpack into side by side;
+        may be null: then this download checks the free space on its own. */
+    SpaceBudget* unpackBudget = nullptr;
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's
-    temp folder, checks it against the catalog's digest (worked out as it arrives) and
-    unpacks it, ready for the elevated step to copy. Runs on the install worker; blocks
-    for the whole transfer. Nothing is unpacked unchecked, nor when the unpacked files
-    would not fit beside the package.
+    temp folder, checks it against the catalog's digest (worked out as it arrives) and the
+    shop's, and unpacks it, ready for the elevated step to copy. Runs on the install worker;
+    blocks for the whole transfer. Nothing is unpacked unchecked, nor when the unpacked
+    files would not fit beside the package. A package never grows past the size the catalog
+    or the shop gives.
 
     `catalogSource` is where the catalog came from, for packages named relative to it.
     Nothing outside the temp folder is touched. */

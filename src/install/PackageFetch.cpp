@@ -69,7 +69,10 @@ public:
 
     bool write (const void* data, size_t size)
     {
-        if (hasFailed || stream == nullptr || ! stream->write (data, size))
+        // An answer that goes on past the package's size is never the package: stop there.
+        if (request.expectedSize > 0 && written + (juce::int64) size > request.expectedSize)
+            isTooLarge = true;
+        if (isTooLarge || hasFailed || stream == nullptr || ! stream->write (data, size))
         {
             hasFailed = true;
             return false;
@@ -78,7 +81,7 @@ public:
         digest.update (data, size);
         written += (juce::int64) size;
         if (request.onProgress)
-            request.onProgress (packageProgress (written, request.catalogSize, announcedLength));
+            request.onProgress (packageProgress (written, request.expectedSize, announcedLength));
         return true;
     }
 
@@ -98,8 +101,23 @@ public:
 
     juce::int64 size() const noexcept { return written; }
     bool failed() const noexcept { return hasFailed; }
-    void setAnnouncedLength (juce::int64 length) noexcept { announcedLength = length; }
+    bool tooLarge() const noexcept { return isTooLarge; }
+
+    /** Notes the whole package's length as the source gives it (-1: unknown); false, and
+        too large, when that is more than the package's expected size. */
+    bool setAnnouncedLength (juce::int64 length) noexcept
+    {
+        announcedLength = length;
+        isTooLarge = isTooLarge || (request.expectedSize > 0 && length > request.expectedSize);
+        return ! isTooLarge;
+    }
     juce::int64 getAnnouncedLength() const noexcept { return announcedLength; }
+
+    /** Where the package ends, as far as anyone said: the source, else the expected size. */
+    juce::int64 wholeLength() const noexcept
+    {
+        return announcedLength >= 0 ? announcedLength : (request.expectedSize > 0 ? request.expectedSize : -1);
+    }
 
 private:
     const FetchRequest& request;
@@ -108,6 +126,7 @@ private:
     BackgroundDigest digest;  // hashes beside the transfer, not in its way
     std::unique_ptr<juce::FileOutputStream> stream;
     bool hasFailed = false;
+    bool isTooLarge = false;
 };
 
 bool stopRequested (const FetchRequest& request)
@@ -136,6 +155,13 @@ juce::String validatorOf (const juce::StringPairArray& headers)
     if (etag.isNotEmpty() && ! etag.startsWith ("W/"))
         return etag;
     return headers["Last-Modified"].trim();
+}
+
+/** Whether the bytes in the file may be continued by a range request: the package allows
+    it and the server gave a validator to hold the rest to. */
+bool mayContinue (const FetchRequest& request, const juce::String& validator)
+{
+    return request.mayContinue && validator.isNotEmpty();
 }
 
 /** How one try ended, and why when another may follow. */
@@ -182,9 +208,6 @@ public:
 
     TryEnd run()
     {
-        // Without a validator nobody can tell whether the rest still belongs to these bytes.
-        if (writer.size() > 0 && validator.isEmpty() && ! writer.startOver())
-            return finished (FetchOutcome::couldNotWrite);
         isResuming = writer.size() > 0;
 
         Http::Request httpRequest;
@@ -223,12 +246,15 @@ private:
     {
         if (head.status == 206 && isResuming)
         {
+            // Only the same file from where ours ends: a server or cache that ignores If-Range
+            // answers with another file's bytes under that file's own validator.
             const auto range = parseContentRange (head.headers["Content-Range"]);
             const auto whole = writer.getAnnouncedLength();
-            rangeMismatched = ! range.isValid() || range.first != writer.size() || (range.total >= 0 && whole >= 0 && range.total != whole);
-            if (! rangeMismatched && whole < 0)
-                writer.setAnnouncedLength (range.total);  // a part kept from an earlier job
-            return ! rangeMismatched;
+            rangeMismatched = validatorOf (head.headers) != validator || ! range.isValid() || range.first != writer.size()
+                           || (range.total >= 0 && whole >= 0 && range.total != whole);
+            if (rangeMismatched)
+                return false;
+            return whole >= 0 || writer.setAnnouncedLength (range.total);  // a part kept from an earlier job
         }
 
         if (head.status != 200)
@@ -238,12 +264,13 @@ private:
         if (writer.size() > 0 && ! writer.startOver())
             return false;
         validator = validatorOf (head.headers);
-        writer.setAnnouncedLength (head.expectedLength);
-        return true;
+        return writer.setAnnouncedLength (head.expectedLength);
     }
 
     TryEnd endOf (const Http::Response& response)
     {
+        if (writer.tooLarge())
+            return finished (FetchOutcome::tooLarge);
         if (writer.failed())
             return finished (FetchOutcome::couldNotWrite);
         if (response.failure == Http::Failure::aborted || stopRequested (request))
@@ -258,7 +285,12 @@ private:
         if (! isPackage && response.status != 0)
             return finished (FetchOutcome::couldNotFetch);
         if (isPackage && response.completed())
+        {
+            // An honest partial answer that ends before the file does: the rest is still to come.
+            if (response.status == 206 && writer.size() < writer.wholeLength())
+                return { TryEnd::Kind::brokeOff, FetchOutcome::couldNotFetch, "the server sent only part of it" };
             return finished (FetchOutcome::fetched);
+        }
 
         const auto reason = reasonFor (response.failure);
         if (reason.isEmpty())
@@ -271,13 +303,21 @@ FetchResult fetchFromWeb (const FetchRequest& request)
 {
     PackageWriter writer (request);
     juce::String validator;
-    if (request.continueValidator.isNotEmpty() && writer.openToContinue())
+    if (mayContinue (request, request.continueValidator) && writer.openToContinue())
         validator = request.continueValidator;
     else if (! writer.open())
         return { FetchOutcome::couldNotWrite };
     const auto tries = juce::jmax (1, request.retries.tries);
     auto pauseMs = juce::jmax (0, request.retries.firstPauseMs);
     bool hasStartedOver = false;
+
+    // What a fetch that didn't finish leaves: the bytes a later one may continue, if any.
+    const auto unfinished = [&] (FetchOutcome outcome) -> FetchResult {
+        const bool closed = writer.close();
+        const bool keeps = closed && mayContinue (request, validator) && outcome != FetchOutcome::tooLarge
+                        && outcome != FetchOutcome::couldNotWrite;
+        return { outcome, {}, 0, validator, keeps ? writer.size() : 0 };
+    };
 
     for (int tryNumber = 1;;)
     {
@@ -297,24 +337,24 @@ FetchResult fetchFromWeb (const FetchRequest& request)
         const auto outcome = end.kind == TryEnd::Kind::finished ? end.outcome : FetchOutcome::couldNotFetch;
         if (end.kind != TryEnd::Kind::brokeOff || tryNumber >= tries)
         {
-            const bool closed = writer.close();
             if (outcome == FetchOutcome::fetched)
-                return closed ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite };
-            return { outcome, {}, 0, validator, closed ? writer.size() : 0 };
+                return writer.close() ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite };
+            return unfinished (outcome);
         }
+
+        // Bytes nobody may continue are dropped before the next try, which starts afresh.
+        if (writer.size() > 0 && ! mayContinue (request, validator) && ! writer.startOver())
+            return unfinished (FetchOutcome::couldNotWrite);
 
         ++tryNumber;
         hasStartedOver = false;
         if (request.onRetry)
         {
-            const auto progress = (double) packageProgress (writer.size(), request.catalogSize, writer.getAnnouncedLength());
+            const auto progress = (double) packageProgress (writer.size(), request.expectedSize, writer.getAnnouncedLength());
             request.onRetry ({ tryNumber, tries, juce::roundToInt (progress * 100.0), end.reason });
         }
         if (! pauseBeforeRetry (request, pauseMs))
-        {
-            const bool closed = writer.close();
-            return { FetchOutcome::stopped, {}, 0, validator, closed ? writer.size() : 0 };
-        }
+            return unfinished (FetchOutcome::stopped);
         pauseMs *= 2;
     }
 }
@@ -335,7 +375,8 @@ FetchResult fetchFromFile (const FetchRequest& request)
         return {};
 
     PackageWriter writer (request);
-    writer.setAnnouncedLength (input.getTotalLength());
+    if (! writer.setAnnouncedLength (input.getTotalLength()))
+        return { FetchOutcome::tooLarge };
     if (! writer.open())
         return { FetchOutcome::couldNotWrite };
 
@@ -350,7 +391,7 @@ FetchResult fetchFromFile (const FetchRequest& request)
         if (bytesRead == 0)
             break;
         if (! writer.write (chunk.get(), (size_t) bytesRead))
-            return { FetchOutcome::couldNotWrite };
+            return { writer.tooLarge() ? FetchOutcome::tooLarge : FetchOutcome::couldNotWrite };
     }
 
     return writer.close() ? writer.fetched() : FetchResult { FetchOutcome::couldNotWrite };
@@ -362,9 +403,9 @@ FetchResult fetchPackage (const FetchRequest& request)
     return Catalog::isWebAddress (request.source) ? fetchFromWeb (request) : fetchFromFile (request);
 }
 
-float packageProgress (juce::int64 received, juce::int64 catalogSize, juce::int64 announcedLength)
+float packageProgress (juce::int64 received, juce::int64 expectedSize, juce::int64 announcedLength)
 {
-    auto total = catalogSize >= 1 ? catalogSize : announcedLength;
+    auto total = expectedSize >= 1 ? expectedSize : announcedLength;
     if (total < 2)
         total = 1;
     return juce::jlimit (0.0f, 1.0f, (float) ((double) received / (double) total));

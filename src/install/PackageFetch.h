@@ -11,6 +11,7 @@ enum class FetchOutcome
     notAuthorised,  // the server answered 401 or 403
     couldNotFetch,  // no answer, another status, cut short too often, or no such file
     couldNotWrite,  // the destination file couldn't be created or written
+    tooLarge,       // the package grew (or was announced) past its expected size
     stopped         // shouldStop said so
 };
 
@@ -36,7 +37,9 @@ struct FetchRequest
     juce::String source;                     // a web address or an absolute file path
     juce::File destination;                  // replaced by the fetched bytes
     juce::String extraHeader;                // one "Name: value" line, or empty
-    juce::int64 catalogSize = 0;             // the catalog's byte count; below 1 means unknown
+    /** The package's byte count as the catalog (or the shop) gives it; below 1 means
+        unknown. Progress is measured against it, and the package never grows past it. */
+    juce::int64 expectedSize = 0;
     std::function<void (float)> onProgress;  // 0 to 1, after each chunk; may be empty
     std::function<bool()> shouldStop;        // true ends the transfer at once; may be empty
     std::function<void (const FetchRetry&)> onRetry;  // before each new try; may be empty
@@ -44,12 +47,16 @@ struct FetchRequest
     /** When not empty, `destination` holds the start of this package from an earlier try,
         which gave this validator: the fetch continues it instead of starting over. */
     juce::String continueValidator;
+    /** Whether a transfer that broke off may be continued at all. Only a package whose
+        digest is known may be: nothing else would notice a wrong splice. Without it every
+        new try starts the file over and nothing is left for a later fetch. */
+    bool mayContinue = false;
 };
 
 /** What was fetched: the outcome and, when fetched, the SHA-256 of the file's bytes (as
-    64 lower-case hexadecimal digits) and their count. A web fetch that broke off gives the
-    bytes it left in the file and the server's validator for them, so a later fetch can
-    continue them. */
+    64 lower-case hexadecimal digits) and their count. A web fetch that broke off (and may be
+    continued) gives the bytes it left in the file and the server's validator for them, so a
+    later fetch can continue them. */
 struct FetchResult
 {
     FetchOutcome outcome = FetchOutcome::couldNotFetch;
@@ -62,13 +69,15 @@ struct FetchResult
 /** Copies a package from a web server or a local file into `destination`, streaming it in
     chunks so the package is never held whole, and working out its digest on the way.
 
-    A web transfer that is cut, reset or stalls part-way is tried again after a pause, for
-    the rest only: a range request that names the first answer's validator, so a file that
-    changed meanwhile comes whole instead of being spliced. Blocks; call it off the
-    message thread. */
+    A web transfer that is cut, reset or stalls part-way, or a partial answer that ends
+    before the file does, is tried again after a pause, for the rest only: a range request
+    that names the first answer's validator. A partial answer continues the file only when
+    it carries that same validator and starts where the file ends; anything else starts the
+    file over, so two files are never joined, whatever a server or cache does with If-Range.
+    Blocks; call it off the message thread. */
 [[nodiscard]] FetchResult fetchPackage (const FetchRequest& request);
 
-/** The progress value after `received` bytes: measured against the catalog's size when it
+/** The progress value after `received` bytes: measured against the expected size when it
     is 1 or more, otherwise against the announced length; a total below 2 counts as 1 byte.
     Always between 0 and 1. */
-float packageProgress (juce::int64 received, juce::int64 catalogSize, juce::int64 announcedLength);
+float packageProgress (juce::int64 received, juce::int64 expectedSize, juce::int64 announcedLength);

@@ -2,6 +2,7 @@
 
 #include "install/TempFolderLocks.h"
 #include "platform/FileModes.h"
+#include "platform/FileSystem.h"
 
 namespace PartialDownloads
 {
@@ -22,7 +23,8 @@ namespace
         const auto json = juce::JSON::parse (note.loadFileAsString());
         const auto savedAt = (juce::int64) json.getProperty ("savedAt", 0);
         const auto age = now.toMilliseconds() - savedAt;
-        if (! json.isObject() || age < 0 || age >= keptForMs || json.getProperty ("validator", {}).toString().isEmpty())
+        if (! json.isObject() || age < 0 || age >= keptForMs || json.getProperty ("validator", {}).toString().isEmpty()
+            || json.getProperty ("sha256", {}).toString().isEmpty())
             return std::nullopt;
         return json;
     }
@@ -30,6 +32,8 @@ namespace
 
 std::optional<Kept> find (const juce::File& workFolder, const Catalog::Package& package, juce::Time now)
 {
+    if (package.sha256.isEmpty())
+        return std::nullopt;
     const auto note = goodNote (workFolder, now);
     if (! note.has_value())
         return std::nullopt;
@@ -45,13 +49,15 @@ std::optional<Kept> find (const juce::File& workFolder, const Catalog::Package& 
 
 bool keep (const juce::File& workFolder, const Catalog::Package& package, const juce::String& validator, juce::Time now)
 {
+    if (package.sha256.isEmpty())
+        return false;
     auto* note = new juce::DynamicObject();
     note->setProperty ("url", package.url);
     note->setProperty ("sha256", package.sha256);
     note->setProperty ("size", package.size);
     note->setProperty ("validator", validator);
     note->setProperty ("savedAt", now.toMilliseconds());
-    return workFolder.getChildFile (noteFileName).replaceWithText (juce::JSON::toString (juce::var (note)));
+    return FileSystem::replaceFileAtomically (workFolder.getChildFile (noteFileName), juce::JSON::toString (juce::var (note)));
 }
 
 void tidy (const juce::File& tempFolder, juce::Time now)

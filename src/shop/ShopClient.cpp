@@ -152,6 +152,27 @@ juce::String Client::authorization (Session& session) const
     return "Authorization: Bearer " + session.accessToken;
 }
 
+PackageFacts Client::packageFacts (const juce::String& url, const juce::String& authorization,
+                                   const std::function<bool()>& shouldStop)
+{
+    if (authorization.containsAnyOf ("\r\n"))
+        return {};
+
+    Http::Request outgoing;
+    outgoing.method = "HEAD";
+    outgoing.url = url;
+    outgoing.headers.add (authorization);
+    outgoing.connectTimeoutMs = connectTimeoutMs;
+    outgoing.noProgressTimeoutMs = stalledTimeoutMs;
+    outgoing.maxRedirects = maxRedirects;
+    outgoing.shouldAbort = shouldStop;
+
+    const auto reply = Http::send (outgoing);
+    if (! reply.completed() || reply.status < 200 || reply.status > 299)
+        return {};
+    return readPackageFacts (reply.headers, reply.expectedLength);
+}
+
 Storefront Client::storefront (Session& session) const
 {
     // A failed renewal is not reported here: the caller sees an emptied session, and a guest

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "shop/Credits.h"
+#include "shop/PackageFacts.h"
 #include "shop/Session.h"
 #include "shop/ShopAddresses.h"
 #include "shop/ShopResponse.h"
 #include "shop/Storefront.h"
 
 #include <juce_core/juce_core.h>
+
+#include <functional>
 
 namespace Shop
 {
@@ -74,6 +77,13 @@ public:
     /** "Authorization: Bearer <token>" after ensureFresh, or empty when that failed or
         left no usable access token. */
     [[nodiscard]] juce::String authorization (Session& session) const;
+
+    /** Asks the shop what it says of the package at `url` (a HEAD with the `authorization`
+        line, as the download will send it): its digest and size where the answer gives them.
+        Nothing when it gives none, refuses or doesn't answer: the download then reports
+        that. `shouldStop` ends the wait. Needs no session, so it may run outside the turn. */
+    [[nodiscard]] static PackageFacts packageFacts (const juce::String& url, const juce::String& authorization,
+                                                    const std::function<bool()>& shouldStop);
 
     /** What the shop sells to this account (with a fresh token when signed in, as a guest
         otherwise); copies the account's tester flag into the session. */

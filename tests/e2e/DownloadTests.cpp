@@ -40,6 +40,16 @@ juce::String waitForLine (const HubSession& session, const juce::String& line, c
     }
     return value;
 }
+
+/** Installs Corvale One with the first answer for its package cut halfway and waits until
+    the Hub says it tries again: that wait's reply, empty when the install didn't start. */
+juce::String installWithTheFirstAnswerCutHalfway (HubSession& session)
+{
+    const auto cut = jsonObject ({ { "path", packagePath }, { "bytes", packageSize() / 2 }, { "times", 1 } });
+    if (! session.server().control ("cut", cut) || ! session.command ("click Install @ corvale-one").startsWith ("clicked"))
+        return {};
+    return session.command ("wait status again from 30");
+}
 }
 
 TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
@@ -48,10 +58,7 @@ TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
     ASSERT_TRUE (session.isReady()) << session.hubLog();
     const auto size = packageSize();
     ASSERT_GT (size, 1'000'000);
-    ASSERT_TRUE (session.server().control ("cut", jsonObject ({ { "path", packagePath }, { "bytes", size / 2 }, { "times", 1 } })));
-
-    ASSERT_TRUE (session.command ("click Install @ corvale-one").startsWith ("clicked")) << session.report();
-    auto reply = session.command ("wait status again from 30");
+    auto reply = installWithTheFirstAnswerCutHalfway (session);
     ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
     EXPECT_TRUE (reply.contains ("status: Downloading Corvale One again from 50 %: the connection dropped (try 2 of 5)\n")) << reply;
 
@@ -63,6 +70,31 @@ TEST (EndToEndDownload, ACutDownloadContinuesWhereItBrokeAndInstalls)
     EXPECT_EQ (requests, 2) << "the first try and the one that continued it";
     EXPECT_GE (bytes, size);
     EXPECT_LE (bytes, size + size / 20) << "within 5 % of the package: the first half was kept";
+}
+
+TEST (EndToEndDownload, AnHonestPartialAnswerIsContinuedNotTakenForThePackage)
+{
+    HubSession session;
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto size = packageSize();
+    ASSERT_GT (size, 1'000'000);
+    auto reply = installWithTheFirstAnswerCutHalfway (session);
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+
+    // During the pause before the second try: the server answers it with a tenth of the
+    // package only, its Content-Range saying so, and ends that answer cleanly.
+    ASSERT_TRUE (session.server().control ("short", jsonObject ({ { "path", packagePath }, { "bytes", size / 10 } })));
+    reply = session.command ("wait status \"only part\" 30");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Downloading Corvale One again from 60 %: the server sent only part of it (try 3 of 5)\n")) << reply;
+
+    reply = session.command ("wait installed corvale-one 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    EXPECT_TRUE (reply.contains ("status: Installed Corvale One.")) << reply;
+
+    const auto [bytes, requests] = served (session.server());
+    EXPECT_EQ (requests, 3) << "the cut try, the short answer and the rest";
+    EXPECT_EQ (bytes, size) << "not a byte twice";
 }
 
 TEST (EndToEndDownload, CancelStopsTheDownloadAndChangesNothing)

@@ -198,3 +198,62 @@ TEST (EndToEndFullDisk, APluginFolderThatFillsUpWhilePlacingKeepsTheOldVersion)
     EXPECT_EQ (InstalledRecord::load (root / "installed.json").getProperty ("corvale-one", {}).getProperty ("version", {}).toString(),
                "1.4.1");
 }
+
+TEST (EndToEndFullDisk, PackagesUnpackingSideBySideShareTheTempFoldersSpace)
+{
+    PrivateMounts mounts;
+    if (mounts.unavailableReason().isNotEmpty())
+        GTEST_SKIP() << "skipped: a small temp folder needs a private mount namespace (" << mounts.unavailableReason() << ")";
+
+    // Room for one 24 MiB unpack beside the downloads, not for two.
+    HubSession::Options options;
+    options.launchPrefix = mounts.prefix();
+    bool mounted = false;
+    options.prepareTestFolder = [&] (const juce::File& testFolder) {
+        const auto temp = testFolder.getChildFile ("temp");
+        mounted = temp.createDirectory() && mounts.mountEmpty (temp, 40 * 1024 * kibibyte, 0700);
+    };
+    HubSession session (options);
+    ASSERT_TRUE (mounted);
+    ASSERT_TRUE (session.isReady()) << session.hubLog();
+    const auto installedBefore = session.stateLine ("installed");
+
+    // The first three free plugins, which download side by side, each unpack to 24 MiB of
+    // zeros from a package of a few kilobytes. Their answers are held back until all three
+    // are asked for, so the three unpacks begin together.
+    const juce::StringArray ids { "corvale-one", "penthal-hall", "marlow" };
+    const juce::StringArray bundles { "Corvale One.vst3", "Penthal Hall.vst3", "Marlow.vst3" };
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (24 * 1024 * 1024, true), true), 9,
+                          bundles[i] + "/Contents/x86_64-linux/" + bundles[i].replace (".vst3", ".so"), juce::Time::getCurrentTime());
+        const auto zip = ZipFixtures::written (builder);
+        ASSERT_TRUE (session.server().control ("package", jsonObject ({ { "id", ids[i] }, { "base64", juce::Base64::toBase64 (zip.getData(), zip.getSize()) } })));
+    }
+    ASSERT_TRUE (session.server().control ("stall", jsonObject ({ { "path", "/hub/stand-in/*" }, { "seconds", 30 } })));
+    ASSERT_TRUE (session.command ("click Refresh").startsWith ("clicked")) << session.report();
+    ASSERT_TRUE (session.command ("wait status products 20").startsWith ("done waiting")) << session.report();
+
+    ASSERT_TRUE (session.command ("click Install all free").startsWith ("clicked")) << session.report();
+    ASSERT_TRUE (session.waitForDialog().startsWith ("Install 6 free plugins?")) << session.report();
+    ASSERT_TRUE (session.command ("click Install @ dialog").startsWith ("clicked")) << session.report();
+
+    const auto asked = [&] (const juce::String& id) {
+        const auto reply = session.server().controlReply ("served", jsonObject ({ { "path", "/hub/stand-in/" + id + ".zip" } }));
+        return reply.has_value() && (int) reply->getProperty ("requests", 0) > 0;
+    };
+    for (int i = 0; i < 200 && ! (asked (ids[0]) && asked (ids[1]) && asked (ids[2])); ++i)
+        juce::Thread::sleep (50);
+    ASSERT_TRUE (asked (ids[0]) && asked (ids[1]) && asked (ids[2])) << session.report();
+    ASSERT_TRUE (session.server().control ("clear", jsonObject ({ { "path", "/hub/stand-in/*" } })));
+
+    const auto reply = session.command ("wait status \"Not enough space\" 60");
+    ASSERT_TRUE (reply.startsWith ("done waiting")) << reply << session.report();
+    const auto temp = session.testFolder().getChildFile ("temp");
+    EXPECT_TRUE (reply.contains ("\nstatus: Not enough space in " + temp.getFullPathName() + "/")) << reply;
+    EXPECT_TRUE (reply.fromFirstOccurrenceOf ("\nstatus: ", false, false).upToFirstOccurrenceOf ("\n", false, false).contains (" needs "))
+        << reply;
+    EXPECT_TRUE (reply.contains ("\nworking: no\n")) << reply;
+    EXPECT_EQ (session.stateLine ("installed"), installedBefore) << "nothing was placed";
+}

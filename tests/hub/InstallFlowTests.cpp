@@ -118,14 +118,15 @@ TEST_F (InstallFlowTest, OnlyAJobThatChangesPlacesForEveryoneSpeaksOfPermission)
     EXPECT_EQ (asked[0], "Install 2 free plugins? | Alpha, Bravo.");
     finishJob();
 
-    // An update changes the copy hosts load, wherever the user chose: one for everyone asks.
+    // An update changes the copy hosts load, wherever the user chose: one for everyone asks,
+    // even beside a fresh install that goes to the user's own places.
     hub.placeBundle ("Bravo.vst3", "0.9.0");
     (hub.folder / "home/.vst3/Bravo.vst3").deleteRecursively();
     hub.catalogFlow.rescan();
     asked.clear();
     flow->installAll();
     ASSERT_EQ (asked.size(), 1);
-    EXPECT_TRUE (asked[0].endsWith ("Bravo.\n\nThe system asks once for permission to change the plugin folder.")) << asked[0];
+    EXPECT_EQ (asked[0], "Install 2 plugins? | Bravo, Charlie.\n\nThe system asks once for permission to change the plugin folder.");
 }
 
 TEST_F (InstallFlowTest, UpdateAllTakesEveryUpdateWithoutAQuestion)

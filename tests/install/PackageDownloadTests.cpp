@@ -1,4 +1,5 @@
 #include "catalog/CatalogLoader.h"
+#include "catalog/References.h"
 #include "install/PackageDownload.h"
 #include "install/PackageFetch.h"
 #include "platform/FileModes.h"
@@ -237,6 +238,90 @@ TEST_F (PackageDownload, ADownloadThatBrokeOffIsKeptAndTheNextOneContinuesIt)
     EXPECT_EQ ((juce::int64) servedAgain->getProperty ("bytes", 0), size + 3 * (size / 10) + size) << "fetched whole again";
 }
 
+TEST_F (PackageDownload, APackageWithoutADigestIsFetchedWholeEveryTime)
+{
+    // Nothing could tell a continued file from two files joined: no part is kept or continued.
+    auto plugin = product ("corvale-one");
+    plugin.linuxPackage.sha256 = {};
+    const auto path = "/hub/" + plugin.linuxPackage.url;
+    const auto size = plugin.linuxPackage.size;
+    ASSERT_TRUE (server->control ("cut", jsonObject ({ { "path", path }, { "bytes", size / 10 }, { "times", 2 } })));
+
+    PackageDownloadOptions options;
+    options.retries = { 2, 0 };
+    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
+    EXPECT_FALSE (Folders::hubTempFolder().getChildFile ("corvale-one/partial.json").exists());
+
+    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "");
+    const auto served = server->controlReply ("served", jsonObject ({ { "path", path } }));
+    ASSERT_TRUE (served.has_value());
+    EXPECT_EQ ((juce::int64) served->getProperty ("bytes", 0), 2 * (size / 10) + size) << "the last try fetched it whole";
+}
+
+TEST_F (PackageDownload, AKeptPartBelongsToTheAddressItWasFetchedFrom)
+{
+    // The Studio's editions share one catalog reference: each edition's address is a package
+    // of its own, so a part kept of one is never continued with another.
+    auto edition = product ("corvale-one");
+    const auto path = "/hub/" + edition.linuxPackage.url;
+    const auto size = edition.linuxPackage.size;
+    edition.linuxPackage.url = "shop:/packages/{edition}.zip";
+    ASSERT_TRUE (server->control ("cut", jsonObject ({ { "path", path }, { "bytes", size / 10 } })));
+
+    PackageDownloadOptions options;
+    options.retries = { 1, 0 };
+    options.replacingUrl = server->baseUrl() + path;
+    EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, "Couldn't fetch Corvale One");
+    const auto note = juce::JSON::parse (Folders::hubTempFolder().getChildFile ("corvale-one/partial.json"));
+    EXPECT_EQ (note.getProperty ("url", {}).toString(), options.replacingUrl);
+
+    // The same bytes at another address: fetched whole, from the start.
+    const auto otherPath = "/hops/0" + path;
+    options.replacingUrl = server->baseUrl() + otherPath;
+    EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, "");
+    const auto served = server->controlReply ("served", jsonObject ({ { "path", otherPath } }));
+    ASSERT_TRUE (served.has_value());
+    EXPECT_EQ ((juce::int64) served->getProperty ("bytes", 0), size);
+}
+
+TEST_F (PackageDownload, WhatTheShopSaysOfAPackageIsCheckedLikeTheCatalog)
+{
+    // A shop reference that stands for every edition carries no digest in the catalog: the
+    // shop's answer gives the package's digest and size.
+    const auto plugin = product ("corvale-one");
+    const auto right = plugin.linuxPackage.sha256, wrong = juce::String::repeatedString ("0", 64);
+    const auto size = plugin.linuxPackage.size;
+    const auto mismatch = juce::String ("Corvale One's download didn't match the catalog. Try again");
+
+    struct Case
+    {
+        const char* what;
+        juce::String catalogSha256, shopSha256;
+        juce::int64 shopSize;
+        juce::String expected;
+    };
+    const Case cases[] {
+        { "the shop's digest and size", {}, right, size, "" },
+        { "the shop's digest in capitals", {}, right.toUpperCase(), 0, "" },
+        { "another digest", {}, wrong, size, mismatch },
+        { "a smaller size", {}, right, size - 1, mismatch },
+        { "the catalog and the shop disagree", wrong, right, 0, mismatch },
+        { "the catalog and the shop agree", right, right, size, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto edition = plugin;
+        edition.linuxPackage = { "shop:/packages/{edition}.zip", c.catalogSha256, 0 };
+        PackageDownloadOptions options;
+        options.replacingUrl = Catalog::resolveReference (catalog->source, plugin.linuxPackage.url);
+        options.shopSha256 = c.shopSha256;
+        options.shopSize = c.shopSize;
+        EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, c.expected);
+    }
+}
+
 TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
 {
     const auto evilZip = zipWith ("evil.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json", "../evil.txt" });
@@ -261,6 +346,8 @@ TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
           "Elvarin Studio's package has no no-such-program" },
         { "body cut short", [&] (auto&) { ASSERT_TRUE (server->control ("drop", onlyPackages)); },
           "Couldn't fetch Corvale One" },
+        { "larger than the catalog says", [] (auto& p) { p.linuxPackage.size -= 1; },
+          "Corvale One's download didn't match the catalog. Try again" },
         { "forbidden", [&] (auto&) { ASSERT_TRUE (server->control ("status", jsonObject ({ { "path", "/hub/packages/*" }, { "status", 403 } }))); },
           "Sign in with the account that owns Corvale One to install it" },
         { "unauthorised", [&] (auto&) { ASSERT_TRUE (server->control ("status", jsonObject ({ { "path", "/hub/packages/*" }, { "status", 401 } }))); },

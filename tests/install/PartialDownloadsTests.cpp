@@ -82,3 +82,17 @@ TEST (PartialDownloads, TidyingKeepsGoodPartsAndNothingElse)
     PartialDownloads::tidy (temp.get(), now + juce::RelativeTime::days (2));
     EXPECT_FALSE (temp.get().exists()) << "an empty temp folder goes too";
 }
+
+TEST (PartialDownloads, APackageWithoutADigestIsNeverKept)
+{
+    // Nothing could tell a continued file from two files joined.
+    TempFolder temp;
+    const auto folder = keptPart (temp, "studio", 400, now);
+    auto withoutDigest = package;
+    withoutDigest.sha256 = {};
+
+    EXPECT_FALSE (PartialDownloads::find (folder, withoutDigest, now).has_value());
+    folder.getChildFile ("partial.json").deleteFile();
+    EXPECT_FALSE (PartialDownloads::keep (folder, withoutDigest, "\"v1\"", now));
+    EXPECT_FALSE (folder.getChildFile ("partial.json").exists());
+}

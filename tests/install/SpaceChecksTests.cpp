@@ -1,3 +1,5 @@
+#include "install/JobTexts.h"
+#include "install/SpaceBudget.h"
 #include "install/SpaceChecks.h"
 #include "install/TransferRate.h"
 #include "support/TempFolder.h"
@@ -45,6 +47,42 @@ TEST (SpaceChecks, SizesAndFreeSpaceOfRealFolders)
     const auto free = SpaceChecks::freeBytesOnDisk (folder / "not/yet/made");
     ASSERT_TRUE (free.has_value()) << "asked of the nearest folder that exists";
     EXPECT_GT (*free, 0);
+}
+
+TEST (SpaceBudget, UnpacksSideBySideDrawFromOneBudget)
+{
+    constexpr juce::int64 gb = 1'000'000'000;
+    const juce::File temp ("/cache/temp");
+    const auto a = temp.getChildFile ("a"), b = temp.getChildFile ("b"), c = temp.getChildFile ("c"), d = temp.getChildFile ("d");
+
+    // A disk with 6 GB free, and how much of each unpack has landed on it so far.
+    std::optional<juce::int64> free = 6 * gb;
+    std::map<juce::String, juce::int64> written;
+    SpaceBudget budget ([&] (const juce::File&) { return free; },
+                        [&] (const juce::File& folder) { return written[folder.getFullPathName()]; });
+    const auto reserve = [&] (const juce::String& name, juce::int64 bytes, const juce::File& folder) {
+        return budget.reserve ({ name, bytes, folder }, folder.getChildFile ("unpacked"));
+    };
+
+    EXPECT_EQ (reserve ("A", 4 * gb, a), "");
+    EXPECT_EQ (reserve ("B", 4 * gb, b), JobTexts::notEnoughSpace (b.getFullPathName(), { "B" }, 4 * gb, 2 * gb))
+        << "the first unpack's 4 GB are spoken for";
+
+    // What has landed is gone from the free space and from what A still needs: counted once.
+    written[a.getChildFile ("unpacked").getFullPathName()] = 3 * gb;
+    free = 3 * gb;
+    EXPECT_EQ (reserve ("C", 2 * gb, c), "");
+    EXPECT_EQ (reserve ("D", 1, d), JobTexts::notEnoughSpace (d.getFullPathName(), { "D" }, 1, 0));
+
+    // A finished (its last gigabyte landed), C gave up before writing: D fits in what is left.
+    free = 2 * gb;
+    budget.release (a.getChildFile ("unpacked"));
+    budget.release (c.getChildFile ("unpacked"));
+    EXPECT_EQ (reserve ("D", 2 * gb, d), "");
+
+    // A disk whose free space is unknown stops nothing.
+    free = std::nullopt;
+    EXPECT_EQ (reserve ("E", 100 * gb, temp.getChildFile ("e")), "");
 }
 
 TEST (TransferRate, MeasuresOverHalfSecondsAndSmoothsChanges)

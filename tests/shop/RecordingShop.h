@@ -25,17 +25,20 @@ public:
         bool hasAuthorization = false;
     };
 
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     struct Answer
     {
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
+        Headers headers;
     };
 
     RecordingShop()
     {
         const auto handle = [this] (const httplib::Request& request, httplib::Response& response) {
-            Answer answer { 404, {}, "text/plain" };
+            Answer answer { 404, {}, "text/plain", {} };
             {
                 const std::scoped_lock lock (mutex);
                 received.push_back ({ request.method, request.path, request.target, request.body,
@@ -47,6 +50,8 @@ public:
                     answer = any->second;
             }
             response.status = answer.status;
+            for (const auto& [name, value] : answer.headers)
+                response.set_header (name, value);
             if (! answer.body.empty())
                 response.set_content (answer.body, answer.contentType.c_str());
         };
@@ -69,19 +74,20 @@ public:
 
     juce::String base() const { return "http://127.0.0.1:" + juce::String (port); }
 
-    /** From now on, answers `method` and `path` (the part before any "?") like this. */
+    /** From now on, answers `method` and `path` (the part before any "?") like this. A GET
+        route takes HEAD requests too, answered under "HEAD". */
     void answer (const std::string& method, const std::string& path, int status, std::string body,
-                 std::string contentType = "application/json")
+                 std::string contentType = "application/json", Headers headers = {})
     {
         const std::scoped_lock lock (mutex);
-        answers[method + " " + path] = { status, std::move (body), std::move (contentType) };
+        answers[method + " " + path] = { status, std::move (body), std::move (contentType), std::move (headers) };
     }
 
     /** From now on, answers every request that has no answer of its own like this. */
     void answerEverything (int status, std::string body, std::string contentType = "application/json")
     {
         const std::scoped_lock lock (mutex);
-        answers["*"] = { status, std::move (body), std::move (contentType) };
+        answers["*"] = { status, std::move (body), std::move (contentType), {} };
     }
 
     std::vector<Received> requests() const

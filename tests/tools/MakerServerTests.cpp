@@ -627,6 +627,39 @@ TEST_F (MakerServerBodyTest, CutAndDropEndTheServedPartEarly)
     EXPECT_TRUE (dropped.body == package.substr (1000, 1000)) << dropped.body.size();
 }
 
+TEST_F (MakerServerBodyTest, ShortAnswersARangeWithLessThanAskedAndSaysSo)
+{
+    MakerServerProcess server (site.get());
+    ASSERT_TRUE (server.isRunning());
+
+    // Two requests get at most 1000 bytes of their range, honestly labelled and complete;
+    // a request without a range is served whole and uses one up; then the switch is gone.
+    ASSERT_TRUE (server.control ("short", object ({ { "path", packageOnSite }, { "bytes", 1000 }, { "times", 3 } })));
+    struct Case
+    {
+        const char* range;
+        int status;
+        const char* contentRange;
+        size_t offset, length;
+    };
+    const Case cases[] = { { "bytes=50000-", 206, "bytes 50000-50999/100000", 50000, 1000 },
+                           { "", 200, "", 0, 100000 },
+                           { "bytes=99500-", 206, "bytes 99500-99999/100000", 99500, 500 },
+                           { "bytes=50000-", 206, "bytes 50000-99999/100000", 50000, 50000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.range);
+        const auto reply = c.range[0] != 0 ? fetch (server, packageOnSite, { { "Range", c.range } }) : fetch (server, packageOnSite);
+        EXPECT_TRUE (reply.isComplete);
+        EXPECT_EQ (reply.status, c.status);
+        EXPECT_EQ (reply.header ("Content-Range"), c.contentRange);
+        EXPECT_EQ (reply.header ("Content-Length"), std::to_string (c.length));
+        EXPECT_TRUE (reply.body == package.substr (c.offset, c.length)) << reply.body.size();
+    }
+
+    EXPECT_FALSE (server.control ("short", object ({ { "path", packageOnSite }, { "bytes", 0 } }))) << "a short answer holds a byte at least";
+}
+
 TEST_F (MakerServerBodyTest, SlowPacesTheBodyAlongsideAFault)
 {
     MakerServerProcess server (site.get());

@@ -1,5 +1,6 @@
 // The maker server's shop and AI service, talked to over HTTP as the Hub and a browser do.
 
+#include "platform/Crypto.h"
 #include "support/JsonObject.h"
 #include "support/MakerServerProcess.h"
 #include "support/TempFolder.h"
@@ -421,6 +422,12 @@ TEST_F (MakerServerShop, ShopPackagesGoOnlyToAccountsThatMayHaveThem)
         juce::MemoryBlock onDisk;
         ASSERT_TRUE (shopPackages.getChildFile (c.file).loadFileAsData (onDisk));
         EXPECT_TRUE (toMemory (reply.body) == onDisk);
+        // The answer names the package's digest, which the catalog can't give for every edition.
+        juce::MemoryBlock digest;
+        digest.loadFromHexString (Crypto::sha256Hex (onDisk.getData(), onDisk.getSize()));
+        const auto reprDigest = reply.headers.find ("Repr-Digest");
+        ASSERT_NE (reprDigest, reply.headers.end());
+        EXPECT_EQ (reprDigest->second, "sha-256=:" + juce::Base64::toBase64 (digest.getData(), digest.getSize()).toStdString() + ":");
         if (const auto edition = juce::String (c.file).upToFirstOccurrenceOf (".", false, false); edition.startsWith ("studio-"))
         {
             EXPECT_EQ (zipEntryText (reply.body, "Elvarin Studio/edition.txt"), edition + "\n") << "each edition's package says which it is";

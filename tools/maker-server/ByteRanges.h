@@ -100,4 +100,15 @@ inline Answer decide (const std::string& rangeHeader, const std::string& ifRange
     return { 206, first, last - first + 1,
              "bytes " + std::to_string (first) + "-" + std::to_string (last) + "/" + std::to_string (size) };
 }
+
+/** A 206 answer cut back to its first `most` bytes, its Content-Range saying so: an honest
+    partial answer that ends before the part asked for (servers may send less than asked). */
+inline Answer shortened (const Answer& answer, std::uint64_t most, std::uint64_t size)
+{
+    if (answer.status != 206 || most == 0 || most >= answer.length)
+        return answer;
+    const auto last = answer.offset + most - 1;
+    return { 206, answer.offset, most,
+             "bytes " + std::to_string (answer.offset) + "-" + std::to_string (last) + "/" + std::to_string (size) };
+}
 }

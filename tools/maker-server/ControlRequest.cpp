@@ -44,15 +44,17 @@ ControlRequest parseFault (const juce::String& name, const juce::var& body)
     {
         fault.kind = Fault::Kind::drop;
     }
-    else if (name == "cut")
+    else if (name == "cut" || name == "short")
     {
-        fault.kind = Fault::Kind::cut;
+        fault.kind = name == "cut" ? Fault::Kind::cut : Fault::Kind::shortRange;
         const auto bytes = body.getProperty ("bytes", {});
         const auto times = body.getProperty ("times", 1);
         fault.bytes = (juce::int64) bytes;
         fault.times = (int) times;
         if (! (bytes.isInt() || bytes.isInt64()) || fault.bytes < 0)
             request.error = "\"bytes\" must be how many bytes of the body to send, 0 or more";
+        else if (fault.kind == Fault::Kind::shortRange && fault.bytes < 1)
+            request.error = "\"bytes\" must be how many bytes of the range to send, 1 or more";
         else if (! times.isInt() || fault.times < 1 || fault.times > 1000)
             request.error = "\"times\" must be from 1 to 1000";
     }
@@ -80,7 +82,7 @@ ControlRequest ControlRequest::parse (const juce::String& name, const juce::Stri
     if (bodyText.trim().isNotEmpty() && juce::JSON::parse (bodyText, body).failed())
         return failed ("The body isn't JSON");
 
-    if (name == "status" || name == "stall" || name == "drop" || name == "cut" || name == "redirect")
+    if (name == "status" || name == "stall" || name == "drop" || name == "cut" || name == "short" || name == "redirect")
         return parseFault (name, body);
 
     ControlRequest request;

@@ -78,7 +78,7 @@ Fault FaultSwitches::take (const juce::String& path)
         return {};
 
     auto fault = found->second;
-    if (fault.kind == Fault::Kind::cut)
+    if (fault.kind == Fault::Kind::cut || fault.kind == Fault::Kind::shortRange)
     {
         // Counted under the lock, so concurrent requests never share one use.
         if (fault.times <= 1)

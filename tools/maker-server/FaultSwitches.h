@@ -17,6 +17,7 @@ struct Fault
         stall,         // say nothing for up to `seconds`, or until cleared, then answer normally
         drop,          // announce the whole length, send about half, close the connection
         cut,           // announce the whole length, send `bytes`, close; for `times` requests, then gone
+        shortRange,    // a range answer holds `bytes` at most, saying so; for `times` requests, then gone
         redirect,      // 302 to `target`
         redirectChain  // 302 through `hops` redirects before the content
     };
@@ -25,8 +26,8 @@ struct Fault
     int status = 0;
     int seconds = 60;
     int hops = 0;
-    juce::int64 bytes = 0;  // how much of the body a cut request gets
-    int times = 1;          // how many requests a cut still applies to
+    juce::int64 bytes = 0;  // how much of the body a cut request gets, or of the range a short one
+    int times = 1;          // how many requests a cut or a short range still applies to
     juce::String target;
 };
 

@@ -175,8 +175,10 @@ void sendContent (const httplib::Request& request, httplib::Response& response, 
                   const MakerServer::Delivery& delivery, FaultSwitches& faults)
 {
     const auto range = delivery.ignoresRanges ? std::string() : request.get_header_value ("Range");
-    const auto answer = ByteRanges::decide (range, request.get_header_value ("If-Range"), content.size, content.etag,
-                                            content.lastModified);
+    auto answer = ByteRanges::decide (range, request.get_header_value ("If-Range"), content.size, content.etag,
+                                      content.lastModified);
+    if (answer.status == 206 && delivery.shortRange > 0)
+        answer = ByteRanges::shortened (answer, (std::uint64_t) delivery.shortRange, content.size);
     response.status = answer.status;
     if (! answer.contentRange.empty())
         response.set_header ("Content-Range", answer.contentRange);
@@ -330,6 +332,7 @@ MakerServer::Delivery MakerServer::deliveryFor (const juce::String& path, const 
     Delivery delivery;
     delivery.shouldDropHalfway = fault.kind == Fault::Kind::drop;
     delivery.cutAfter = fault.kind == Fault::Kind::cut ? fault.bytes : -1;
+    delivery.shortRange = fault.kind == Fault::Kind::shortRange ? fault.bytes : -1;
     delivery.bytesPerSecond = faults.findSpeedLimit (path);
     delivery.ignoresRanges = faults.ignoresRanges (path);
     delivery.tally = std::move (tally);
@@ -355,6 +358,7 @@ bool MakerServer::answerFault (const juce::String& path, const Fault& fault, htt
             return false;
         case Fault::Kind::drop:
         case Fault::Kind::cut:
+        case Fault::Kind::shortRange:
         case Fault::Kind::none:
             return false;
     }

@@ -63,6 +63,7 @@ public:
     {
         bool shouldDropHalfway = false;
         juce::int64 cutAfter = -1;  // the body bytes sent before closing; -1: all of them
+        juce::int64 shortRange = -1;  // the most bytes a range answer holds (and says it holds); -1: all it asks for
         int bytesPerSecond = 0;     // 0: as fast as the connection takes them
         bool ignoresRanges = false;  // answered whole whatever range is asked for
         std::shared_ptr<ServedCounts::Tally> tally;

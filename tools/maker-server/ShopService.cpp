@@ -1,6 +1,7 @@
 #include "ShopService.h"
 
 #include "CheckoutPages.h"
+#include "Sha256.h"
 #include "ShopPackages.h"
 #include "ShopSecrets.h"
 #include "SiteFiles.h"
@@ -427,6 +428,13 @@ ShopService::Reply ShopService::package (const Request& request, const juce::Str
 
     Reply reply;
     reply.file = file;
+    // The package's digest, which the catalog can't give for a reference shared by editions.
+    if (juce::MemoryBlock bytes; file.loadFileAsData (bytes))
+    {
+        juce::MemoryBlock digest;
+        digest.loadFromHexString (sha256Hex (bytes));
+        reply.headers.push_back ({ "Repr-Digest", "sha-256=:" + juce::Base64::toBase64 (digest.getData(), digest.getSize()) + ":" });
+    }
     return reply;
 }
 
