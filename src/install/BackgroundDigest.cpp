@@ -1,7 +1,17 @@
 #include "install/BackgroundDigest.h"
 
-BackgroundDigest::BackgroundDigest() : hasher ([this] { hashBlocks(); })
+#include <system_error>
+
+BackgroundDigest::BackgroundDigest()
 {
+    try
+    {
+        hasher = std::thread ([this] { hashBlocks(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare (the system is out of threads or memory): update() hashes.
+    }
 }
 
 BackgroundDigest::~BackgroundDigest()
@@ -11,13 +21,19 @@ BackgroundDigest::~BackgroundDigest()
         isStopping = true;
     }
     changed.notify_all();
-    hasher.join();
+    if (hasher.joinable())
+        hasher.join();
 }
 
 void BackgroundDigest::update (const void* data, size_t size)
 {
     if (size == 0)
         return;
+    if (! hasher.joinable())
+    {
+        digest.update (data, size);
+        return;
+    }
 
     std::unique_lock<std::mutex> held (lock);
     changed.wait (held, [this] { return waitingBytes < maxWaitingBytes; });

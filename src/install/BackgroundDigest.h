@@ -10,7 +10,9 @@
 
 /** A SHA-256 digest worked out on a thread of its own, so a download that feeds it its
     bytes as they arrive doesn't wait for the hashing: the bytes are copied into a few
-    blocks (at most `maxWaitingBytes` wait at a time; a faster feeder waits for them). */
+    blocks (at most `maxWaitingBytes` wait at a time; a faster feeder waits for them).
+    Where the system can't start that thread, the feeder hashes the bytes itself: slower,
+    the same digest. */
 class BackgroundDigest
 {
 public:

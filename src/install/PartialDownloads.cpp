@@ -2,7 +2,7 @@
 
 #include "install/TempFolderLocks.h"
 #include "platform/FileModes.h"
-#include "platform/FileSystem.h"
+#include "platform/OwnFiles.h"
 
 namespace PartialDownloads
 {
@@ -20,7 +20,8 @@ namespace
             || note.getSize() > largestNoteBytes || ! file.existsAsFile() || file.getSize() <= 0)
             return std::nullopt;
 
-        const auto json = juce::JSON::parse (note.loadFileAsString());
+        // A note that can't be read only means starting the download over: nothing to report.
+        const auto json = OwnFiles::look (note);
         const auto savedAt = (juce::int64) json.getProperty ("savedAt", 0);
         const auto age = now.toMilliseconds() - savedAt;
         if (! json.isObject() || age < 0 || age >= keptForMs || json.getProperty ("validator", {}).toString().isEmpty()
@@ -57,7 +58,7 @@ bool keep (const juce::File& workFolder, const Catalog::Package& package, const 
     note->setProperty ("size", package.size);
     note->setProperty ("validator", validator);
     note->setProperty ("savedAt", now.toMilliseconds());
-    return FileSystem::replaceFileAtomically (workFolder.getChildFile (noteFileName), juce::JSON::toString (juce::var (note)));
+    return OwnFiles::write (workFolder.getChildFile (noteFileName), juce::var (note));
 }
 
 void tidy (const juce::File& tempFolder, juce::Time now)

@@ -1,6 +1,9 @@
 #include "install/BackgroundDigest.h"
+#include "support/RefusedThreads.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 TEST (BackgroundDigest, MatchesTheDigestOfTheWholeHoweverTheBytesCome)
 {
@@ -20,4 +23,20 @@ TEST (BackgroundDigest, MatchesTheDigestOfTheWholeHoweverTheBytesCome)
     digest.restart();
     digest.update ("abc", 3);
     EXPECT_EQ (digest.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST (BackgroundDigest, WithoutAThreadToSpareTheFeederHashesTheSameDigest)
+{
+    juce::String hex;
+    bool refused = false;
+    std::thread ([&] {
+        refused = refuseNewThreadsOnThisThread();
+        BackgroundDigest digest;
+        digest.update ("ab", 2);
+        digest.update ("c", 1);
+        hex = digest.finishHex();
+    }).join();
+    if (! refused)
+        GTEST_SKIP() << "the system offers no filter to refuse threads";
+    EXPECT_EQ (hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
