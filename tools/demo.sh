@@ -113,6 +113,8 @@ if [[ $headless -eq 1 ]]; then
     say "wait status added 20" | sed -n 's/^credits: /Credits: /p'
     say "shot thank-you"
     say "back" >/dev/null
+    # The thank-you keeps the notice bar for its time; the downloads below show there after it.
+    for _ in $(seq 200); do say state | grep -q "^notice: none" && break; sleep 0.1; done
 
     # Installing: every free plugin after the question, then the Studio, which is opened.
     # The network misbehaves on the way: the packages come at 2 MB/s, and Corvale One's
