@@ -396,7 +396,6 @@ void HubComponent::catalogReplaced()
     // The cards start blank; the scan that follows a new catalog fills them.
     grid.setProducts (catalog.products, model.getStudioIndex(), catalog.source);
     connection.useAddresses (model.getShopAddresses());
-    hubUpdateFlow.catalogReplaced();
     footer.setPlaces (chosenPlaces().vst3Folder.getFullPathName(), catalog.developer);
 }
 

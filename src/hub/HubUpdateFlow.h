@@ -48,9 +48,6 @@ public:
     HubUpdateFlow (HubModel& model, Notices& notices, const juce::String& runningVersion, Steps steps);
     ~HubUpdateFlow() override;
 
-    /** Works out the offer again for the model's catalog. */
-    void catalogReplaced();
-
     /** "Update the Hub". */
     void updateHub();
 
@@ -83,6 +80,8 @@ private:
 
     // HubModel::Listener
     void jobChanged() override;
+    /** Works out the offer again for the model's new catalog. */
+    void catalogReplaced() override;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (HubUpdateFlow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubUpdateFlow)

@@ -37,7 +37,6 @@ struct UpdateFixture
         connection.useAddresses (model.getShopAddresses());
         flow.onQuit = [this] { ++quits; };
         notices.onUpdateHub = [this] { flow.updateHub(); };
-        flow.catalogReplaced();
     }
 
     ~UpdateFixture()
@@ -160,7 +159,6 @@ TEST (HubUpdateFlow, ACatalogThatNoLongerOffersItEndsTheOffer)
     auto catalog = hub.model.getCatalog();
     catalog.hubVersion = "0.6.2";
     hub.model.setCatalog (catalog, 0, hub.model.getShopAddresses());
-    hub.flow.catalogReplaced();
     EXPECT_FALSE (hub.model.getNotice().isVisible());
 }
 
