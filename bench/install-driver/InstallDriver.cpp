@@ -19,8 +19,8 @@
 
 #include "catalog/CatalogLoader.h"
 #include "catalog/References.h"
-#include "hub/InstallWorker.h"
 #include "install/ApplyJob.h"
+#include "install/InstallEngine.h"
 #include "install/PartialDownloads.h"
 #include "install/ScopeFolders.h"
 #include "install/SpaceChecks.h"
@@ -148,17 +148,17 @@ int runInstall (std::map<juce::String, juce::String> options)
 juce::String installWithWorker (const Catalog::Contents& catalog, const std::vector<const Catalog::Product*>& products)
 {
     InstallWorker::Steps steps;
-    steps.download = [] (const InstallWorker::Task& task, const Catalog::Product& product, const PackageDownloadOptions& options) {
-        return downloadPackage (task.catalogSource, product, options);
+    steps.download = [] (const InstallJob& job, const Catalog::Product& product, const PackageDownloadOptions& options) {
+        return downloadPackage (job.catalogSource, product, options);
     };
     steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) { return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk); };
-    steps.apply = [] (const std::vector<JobEntry>& entries, InstallScope) { return applyJobEntries (entries); };
+    steps.apply = [] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
+        return applyJobEntries (entries, TrustedSource::ofInvokingUser(), places.folders);
+    };
     steps.cleanUp = [] { PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime()); };
-    steps.downloadFolder = Folders::hubTempFolder();
-    steps.forEveryone = foldersFor (InstallScope::everyone);
 
-    InstallWorker worker (std::move (steps));
-    InstallWorker::Task task;
+    InstallWorker worker ({ Folders::hubTempFolder(), { InstallScope::everyone, foldersFor (InstallScope::everyone) } }, std::move (steps));
+    InstallJob task;
     task.catalogSource = catalog.source;
     for (const auto* product : products)
         task.products.push_back ({ (int) task.products.size(), *product });
@@ -167,8 +167,8 @@ juce::String installWithWorker (const Catalog::Contents& catalog, const std::vec
 
     for (;;)
     {
-        if (auto result = worker.takeResult())
-            return result->failed ? result->text : juce::String();
+        if (auto result = worker.takeProgress().outcome)
+            return result->isError() ? result->text : juce::String();
         juce::Thread::sleep (5);
     }
 }

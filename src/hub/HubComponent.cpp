@@ -1,7 +1,7 @@
 #include "hub/HubComponent.h"
 
 #include "hub/HubUpdateSteps.h"
-#include "hub/InstallSteps.h"
+#include "hub/EngineWiring.h"
 #include "install/RunningHosts.h"
 #include "local/ProductLabels.h"
 #include "platform/OwnFiles.h"
@@ -23,7 +23,7 @@ constexpr int updateShutdownMs = 10000;
 
 HubComponent::HubComponent (const HubSettings& settingsToUse)
     : settings (settingsToUse),
-      installFlow (model, catalogFlow, notices, InstallSteps::make (settings, connection),
+      installFlow (model, catalogFlow, notices, EngineWiring::placesFrom (settings), EngineWiring::steps (settings, connection),
                    { [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
                         Dialogs::askToConfirm (title, message, buttons, *this, std::move (onConfirmed));
                     },

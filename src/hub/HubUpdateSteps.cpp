@@ -1,6 +1,6 @@
 #include "hub/HubUpdateSteps.h"
 
-#include "hub/InstallSteps.h"
+#include "hub/EngineWiring.h"
 #include "install/TempFolderLocks.h"
 #include "local/NewerHub.h"
 #include "platform/DetachedLaunch.h"
@@ -26,13 +26,11 @@ HubUpdateFlow::Steps make (const HubSettings& settings, ShopConnection& shop)
     };
 
     // A package from the shop takes the shop's turn only for its token, as a job's does.
-    steps.download = [&shop] (const juce::String& catalogSource, const Catalog::Product& hub,
-                              const std::function<bool()>& shouldStop) {
-        InstallWorker::Task task;
-        task.catalogSource = catalogSource;
+    steps.download = [lookup = EngineWiring::shopLookup (shop)] (const juce::String& catalogSource, const Catalog::Product& hub,
+                                                                 const std::function<bool()>& shouldStop) {
         PackageDownloadOptions options;
         options.shouldStop = shouldStop;
-        return InstallSteps::download (shop, task, hub, options);
+        return InstallSteps::download (lookup, catalogSource, {}, hub, options);
     };
 
     steps.replaceRunningProgram = [] (const juce::File& newProgram) {

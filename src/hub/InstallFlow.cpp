@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-InstallFlow::InstallFlow (HubModel& modelToChange, CatalogFlow& catalog, Notices& noticesToClear, InstallWorker::Steps steps,
-                          Questions questionsToAsk, std::function<juce::String()> findOpenSoftware)
+InstallFlow::InstallFlow (HubModel& modelToChange, CatalogFlow& catalog, Notices& noticesToClear, EnginePlaces places,
+                          InstallWorker::Steps steps, Questions questionsToAsk, std::function<juce::String()> findOpenSoftware)
     : model (modelToChange),
       catalogFlow (catalog),
       notices (noticesToClear),
       questions (std::move (questionsToAsk)),
       findOpenMusicSoftware (std::move (findOpenSoftware)),
-      worker (std::move (steps))
+      worker (std::move (places), std::move (steps))
 {
 }
 
@@ -79,28 +79,28 @@ void InstallFlow::updateAll()
         confirmThenStart ({ true, selection });
 }
 
-void InstallFlow::confirmInstall (const Job& job, const juce::String& label)
+void InstallFlow::confirmInstall (const Request& request, const juce::String& label)
 {
     juce::StringArray names;
-    for (auto index : job.products)
+    for (auto index : request.products)
         names.add (model.getProduct (index)->name);
-    const auto asksPermission = BulkSelection::asksPermission (job.products, model.getProductFacts(), model.getInstallScope());
+    const auto asksPermission = BulkSelection::asksPermission (request.products, model.getProductFacts(), model.getInstallScope());
 
     questions.ask ("Install " + label + "?", JobTexts::installQuestion (names, asksPermission), { "Install", "Cancel" },
-                   [this, job] { confirmThenStart (job); });
+                   [this, request] { confirmThenStart (request); });
 }
 
-void InstallFlow::confirmThenStart (Job job)
+void InstallFlow::confirmThenStart (Request request)
 {
     if (isWorking())
         return;
 
     // An install can only hold what this user may have and this computer has a package for.
-    auto& products = job.products;
+    auto& products = request.products;
     products.erase (std::remove_if (products.begin(), products.end(),
-                                    [this, &job] (int index) {
+                                    [this, &request] (int index) {
                                         const auto* product = model.getProduct (index);
-                                        return product == nullptr || (job.install && ! model.isInstallable (*product));
+                                        return product == nullptr || (request.install && ! model.isInstallable (*product));
                                     }),
                     products.end());
 
@@ -113,7 +113,7 @@ void InstallFlow::confirmThenStart (Job job)
     const auto host = findOpenMusicSoftware();
     if (host.isEmpty())
     {
-        startJob (job);
+        startJob (request);
         return;
     }
 
@@ -121,12 +121,12 @@ void InstallFlow::confirmThenStart (Job job)
                     "Plugins " + host + " has loaded can't be replaced while it runs. "
                                         "Close it first, or carry on for plugins it isn't using.",
                     { "Carry on", "Cancel" },
-                    [this, job, forced = scopeForNextJob] {
+                    [this, request, forced = scopeForNextJob] {
                         // Another job may have begun while the question was open.
                         if (isWorking())
                             return;
                         scopeForNextJob = forced;
-                        startJob (job);
+                        startJob (request);
                         scopeForNextJob.reset();
                     });
 }
@@ -135,13 +135,13 @@ void InstallFlow::offerJustForMe (const juce::String& error)
 {
     // Without the administrator's permission the same job can still go to the user's own
     // places, which need none.
-    const bool everyoneFailed = lastJob.install && lastScopes.count (InstallScope::everyone) > 0
+    const bool everyoneFailed = lastRequest.install && lastScopes.count (InstallScope::everyone) > 0
                              && (error == ElevationResult::declinedText || error == ElevationResult::couldNotStartText);
     if (! everyoneFailed)
         return;
 
     notices.flash (error, Palette::amber,
-                   { { "Install just for me", [this, job = lastJob] {
+                   { { "Install just for me", [this, request = lastRequest] {
                           if (isWorking())
                               return;
                           if (onChooseScope)
@@ -149,53 +149,53 @@ void InstallFlow::offerJustForMe (const juce::String& error)
                           notices.clearFlash();
                           // Updates too: a copy of the user's own then hides the old one.
                           scopeForNextJob = InstallScope::justMe;
-                          confirmThenStart (job);
+                          confirmThenStart (request);
                           scopeForNextJob.reset();
                       } } },
                    justForMeOfferMs);
     model.setStatus (error, true);  // the flash wrote it as news; it is still the job's error
 }
 
-void InstallFlow::startJob (const Job& job)
+void InstallFlow::startJob (const Request& request)
 {
-    InstallWorker::Task task;
-    task.install = job.install;
-    for (auto index : job.products)
+    InstallJob job;
+    job.install = request.install;
+    for (auto index : request.products)
     {
         // An update or a removal changes the copy hosts load (REMOVE takes the one it hides
         // too); a fresh install goes where the user chose.
         auto product = *model.getProduct (index);
-        if (const auto* earlier = Catalog::findEarlier (product, job.earlierVersion); earlier != nullptr)
+        if (const auto* earlier = Catalog::findEarlier (product, request.earlierVersion); earlier != nullptr)
             product = Catalog::atEarlierVersion (product, *earlier);
         const auto installed = model.installedOf (product);
         const auto scope = scopeForNextJob.value_or (installed.present ? installed.scope : model.getInstallScope());
-        task.products.push_back ({ index, product, scope, ! job.install && installed.hidesAnother });
+        job.products.push_back ({ index, product, scope, ! request.install && installed.hidesAnother });
     }
-    lastJob = job;
+    lastRequest = request;
     lastScopes.clear();
-    for (const auto& product : task.products)
+    for (const auto& product : job.products)
         lastScopes.insert (product.scope);
-    task.catalogSource = model.getCatalog().source;
-    task.studioEdition = model.getStudioEditionLabel();
+    job.catalogSource = model.getCatalog().source;
+    job.studioEdition = model.getStudioEditionLabel();
 
-    if (! worker.start (std::move (task)))
+    if (! worker.start (std::move (job)))
         return;
 
     rate = {};
     summaryTime = 0;
     model.setJob ({ true, {}, {}, false });
-    model.setStatus (JobTexts::working (job.install, (int) job.products.size()), false);
+    model.setStatus (JobTexts::working (request.install, (int) request.products.size()), false);
 }
 
 void InstallFlow::updateKeeping()
 {
     // Going back keeps the product at that version; any other install or a removal ends it.
     auto kept = model.getKeptVersions();
-    for (auto index : lastJob.products)
+    for (auto index : lastRequest.products)
         if (const auto* product = model.getProduct (index))
         {
-            if (lastJob.install && lastJob.earlierVersion.isNotEmpty())
-                kept[product->id] = lastJob.earlierVersion;
+            if (lastRequest.install && lastRequest.earlierVersion.isNotEmpty())
+                kept[product->id] = lastRequest.earlierVersion;
             else
                 kept.erase (product->id);
         }
@@ -214,25 +214,24 @@ void InstallFlow::cancel()
 
 void InstallFlow::poll()
 {
-    if (auto result = worker.takeResult())
+    auto progress = worker.takeProgress();
+    if (const auto& outcome = progress.outcome)
     {
-        worker.takeAskingPermission();
         model.setJob ({});
         notices.clearFlash();
         notices.update();
         catalogFlow.rescan();
-        if (result->changed)
+        if (outcome->madeChanges())
             updateKeeping();
-        const bool wentBack = result->changed && lastJob.earlierVersion.isNotEmpty() && ! lastJob.products.empty();
-        model.setStatus (wentBack ? "Went back to " + model.getProduct (lastJob.products.front())->name + " "
-                                        + lastJob.earlierVersion + "; it stays there until you update it"
-                                  : result->text,
-                         result->failed);
-        offerJustForMe (result->text);
+        const bool wentBack = outcome->madeChanges() && lastRequest.earlierVersion.isNotEmpty() && ! lastRequest.products.empty();
+        model.setStatus (wentBack ? "Went back to " + model.getProduct (lastRequest.products.front())->name + " "
+                                        + lastRequest.earlierVersion + "; it stays there until you update it"
+                                  : outcome->text,
+                         outcome->isError());
+        offerJustForMe (outcome->text);
         return;
     }
 
-    const auto progress = worker.getProgress();
     if (progress.isWorking)
     {
         HubModel::Job job;
@@ -266,9 +265,9 @@ void InstallFlow::poll()
             notices.update();
     }
 
-    if (auto line = worker.takeStatus())
-        model.setStatus (*line, false);
+    if (progress.statusLine.has_value())
+        model.setStatus (*progress.statusLine, false);
 
-    if (worker.takeAskingPermission())
+    if (progress.askedPermission)
         model.setStatus ("Asking the system for permission to make the changes...", false);
 }

@@ -2,8 +2,8 @@
 
 #include "hub/CatalogFlow.h"
 #include "hub/HubModel.h"
-#include "hub/InstallWorker.h"
 #include "hub/Notices.h"
+#include "install/InstallEngine.h"
 #include "install/TransferRate.h"
 
 #include <functional>
@@ -18,8 +18,9 @@
 class InstallFlow final
 {
 public:
-    /** One install (or update) or remove request: catalog indices, in the order given. */
-    struct Job
+    /** What a button asks for: install (or update) or remove these catalog indices, in
+        the order given. The flow turns it into the engine's `InstallJob`. */
+    struct Request
     {
         bool install = true;
         std::vector<int> products;
@@ -37,8 +38,8 @@ public:
 
     /** @param findOpenMusicSoftware  the name of music software that runs now and may hold
                                       plugins, or empty; never asked in test mode */
-    InstallFlow (HubModel& model, CatalogFlow& catalogFlow, Notices& notices, InstallWorker::Steps steps,
-                 Questions questions, std::function<juce::String()> findOpenMusicSoftware);
+    InstallFlow (HubModel& model, CatalogFlow& catalogFlow, Notices& notices, EnginePlaces places,
+                 InstallWorker::Steps steps, Questions questions, std::function<juce::String()> findOpenMusicSoftware);
 
     /** A card's, the Studio card's or the page's install or update: no question. */
     void install (int catalogIndex);
@@ -53,7 +54,7 @@ public:
 
     /** Drops the request while a job runs; otherwise keeps only what this user may install,
         checks for running music software and starts the job. */
-    void confirmThenStart (Job job);
+    void confirmThenStart (Request request);
 
     /** The notice bar's Cancel: ends the job's downloads and changes nothing, unless its
         changes are already being made. */
@@ -67,7 +68,7 @@ public:
         model has the new ones, for the caller to store. */
     std::function<void()> onKeptChanged;
 
-    /** Moves the worker's progress (and the line for the notice bar) into the model and
+    /** Moves the engine's progress (and the line for the notice bar) into the model and
         reports a finished job. */
     void poll();
 
@@ -88,12 +89,12 @@ private:
     juce::uint32 summaryTime = 0;
     static constexpr juce::uint32 summaryIntervalMs = 250;
 
-    void confirmInstall (const Job& job, const juce::String& label);
-    void startJob (const Job& job);
+    void confirmInstall (const Request& request, const juce::String& label);
+    void startJob (const Request& request);
     void offerJustForMe (const juce::String& error);
     void updateKeeping();
 
-    Job lastJob;                        // the job started last
+    Request lastRequest;                // the request started last
     std::set<InstallScope> lastScopes;  // for whom its changes were made
     std::optional<InstallScope> scopeForNextJob;  // set while "Install just for me" starts one
     static constexpr int justForMeOfferMs = 30000;

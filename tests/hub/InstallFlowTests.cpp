@@ -26,14 +26,15 @@ struct InstallFlowTest : ::testing::Test
         hub.catalogFlow.load();
 
         InstallWorker::Steps steps;
-        steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
+        steps.download = [this] (const InstallJob&, const Catalog::Product& product,
                                  const PackageDownloadOptions& options) {
             options.onProgress (0.25f);
             while (holdDownloads && ! options.shouldStop())
                 juce::Thread::sleep (2);
             return PackageDownloadResult { {}, "/unpacked/" + product.id };
         };
-        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope scope) {
+        steps.apply = [this] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
+            const auto scope = places.scope;
             if (scope == InstallScope::everyone && everyoneRefused)
                 return ElevationResult::declinedText;
             const auto plugins = hub.folder / (scope == InstallScope::justMe ? "home/.vst3" : "VST3");
@@ -57,7 +58,7 @@ struct InstallFlowTest : ::testing::Test
             if (answer)
                 onConfirmed();
         };
-        flow = std::make_unique<InstallFlow> (hub.model, hub.catalogFlow, hub.notices, steps, InstallFlow::Questions { record, record },
+        flow = std::make_unique<InstallFlow> (hub.model, hub.catalogFlow, hub.notices, EnginePlaces {}, steps, InstallFlow::Questions { record, record },
                                               [this] { return openMusicSoftware; });
     }
 

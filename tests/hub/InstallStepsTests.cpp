@@ -1,4 +1,4 @@
-#include "hub/InstallSteps.h"
+#include "hub/EngineWiring.h"
 
 #include "platform/Crypto.h"
 #include "platform/Folders.h"
@@ -11,12 +11,13 @@
 
 namespace
 {
-InstallWorker::Task taskFor (const TestShop& shop, const juce::String& edition = {})
+/** The download step through the connection, for a catalog from the test shop's server
+    (none when `shop` is null) and the owned Studio edition. */
+PackageDownloadResult download (ShopConnection& connection, const TestShop* shop, const Catalog::Product& product,
+                                const juce::String& edition = {})
 {
-    InstallWorker::Task task;
-    task.catalogSource = shop.server.catalogUrl();
-    task.studioEdition = edition;
-    return task;
+    return InstallSteps::download (EngineWiring::shopLookup (connection), shop != nullptr ? shop->server.catalogUrl() : juce::String(),
+                                   edition, product, {});
 }
 
 Catalog::Product shopPlugin()
@@ -75,20 +76,20 @@ TEST (InstallSteps, AShopPackageNeedsASignInAndTheAccountThatOwnsIt)
 
     ShopConnection guest (folder / "guest");
     guest.useAddresses (shop.addresses());
-    auto result = InstallSteps::download (guest, taskFor (shop), plugin, {});
+    auto result = download (guest, &shop, plugin);
     EXPECT_EQ (result.error, "Sign in to install Corvale Bass");
 
     auto owner = shop.signUp();
     ASSERT_TRUE (shop.buy (owner, "corvale-bass"));
     ShopConnection ownersHub (folder / "owner");
     signInFromDisk (ownersHub, owner, folder / "owner", shop);
-    result = InstallSteps::download (ownersHub, taskFor (shop), plugin, {});
+    result = download (ownersHub, &shop, plugin);
     EXPECT_TRUE (isZip (result)) << result.error << " from " << result.from;
 
     auto someoneElse = shop.signUp ("Bo");
     ShopConnection othersHub (folder / "other");
     signInFromDisk (othersHub, someoneElse, folder / "other", shop);
-    result = InstallSteps::download (othersHub, taskFor (shop), plugin, {});
+    result = download (othersHub, &shop, plugin);
     EXPECT_EQ (result.error, "Sign in with the account that owns Corvale Bass to install it");
 }
 
@@ -102,10 +103,10 @@ TEST (InstallSteps, TheStudioPackageIsTheOwnedEditions)
     signInFromDisk (connection, owner, folder.get(), shop);
 
     const auto studio = shopStudio();
-    auto result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio"), studio, {});
+    auto result = download (connection, &shop, studio, "Elvarin Pro Studio");
     EXPECT_TRUE (isZip (result)) << result.error << " from " << result.from;
 
-    result = InstallSteps::download (connection, taskFor (shop, "Elvarin Pro Studio AI"), studio, {});
+    result = download (connection, &shop, studio, "Elvarin Pro Studio AI");
     EXPECT_EQ (result.error, "Sign in with the account that owns Elvarin Studio to install it")
         << "an edition above the one owned is not handed out";
 
@@ -145,7 +146,7 @@ TEST (InstallSteps, AShopPackageIsCheckedAgainstWhatTheShopSaysOfIt)
         connection.useAddresses ({ shop.base(), shop.base() + "/ai" });
         ASSERT_TRUE (connection.restore().isSignedIn());
 
-        const auto result = InstallSteps::download (connection, {}, shopStudio(), {});
+        const auto result = download (connection, nullptr, shopStudio());
         if (handedOut == lite)
             EXPECT_TRUE (isZip (result)) << result.error;
         else

@@ -1,6 +1,6 @@
-#include "hub/InstallWorker.h"
+#include "install/engine/InstallWorker.h"
 
-#include "hub/InstallSteps.h"
+#include "install/engine/InstallSteps.h"
 #include "install/JobTexts.h"
 #include "install/TempFolderLocks.h"
 #include "support/RefusedThreads.h"
@@ -32,10 +32,18 @@ struct ScriptedSteps
     int shortOfSpaceAt = 0;   // which space question fails, from 1; 0: none
     int failOnceStarted = 0;  // a failing download waits until this many have begun
 
+    /** The places the scripted steps pretend to use. */
+    static EnginePlaces places()
+    {
+        return { juce::File ("/downloads"),
+                 { InstallScope::everyone, { juce::File ("/plugins"), juce::File ("/apps"), {}, {} } },
+                 { InstallScope::justMe, { juce::File ("/home/ann/.vst3"), juce::File ("/home/ann/.local/share/vorn-audio"), {}, {} } } };
+    }
+
     InstallWorker::Steps make()
     {
         InstallWorker::Steps steps;
-        steps.download = [this] (const InstallWorker::Task&, const Catalog::Product& product,
+        steps.download = [this] (const InstallJob&, const Catalog::Product& product,
                                  const PackageDownloadOptions& options) {
             ++downloads;
             options.onProgress (0.5f);
@@ -60,7 +68,8 @@ struct ScriptedSteps
             }
             return PackageDownloadResult { {}, "/tmp/unpacked/" + product.id };
         };
-        steps.apply = [this] (const std::vector<JobEntry>& entries, InstallScope where) {
+        steps.apply = [this] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
+            const auto where = places.scope;
             applying = true;
             appliedScope = where;
             if (holdApply)
@@ -78,17 +87,14 @@ struct ScriptedSteps
             spaceAsked.push_back (needs);
             return spaceAsked.size() == (size_t) shortOfSpaceAt ? juce::String ("Not enough space") : juce::String();
         };
-        steps.downloadFolder = juce::File ("/downloads");
-        steps.forEveryone = { juce::File ("/plugins"), juce::File ("/apps"), {}, {} };
-        steps.justForMe = { juce::File ("/home/ann/.vst3"), juce::File ("/home/ann/.local/share/vorn-audio"), {}, {} };
         steps.cleanUp = [this] { ++cleanUps; };
         return steps;
     }
 };
 
-InstallWorker::Task task (bool install, std::initializer_list<const char*> ids)
+InstallJob task (bool install, std::initializer_list<const char*> ids)
 {
-    InstallWorker::Task result;
+    InstallJob result;
     result.install = install;
     int index = 0;
     for (auto* id : ids)
@@ -104,16 +110,22 @@ InstallWorker::Task task (bool install, std::initializer_list<const char*> ids)
     return result;
 }
 
-InstallWorker::Result waitForResult (InstallWorker& worker)
+/** The progress that carries the job's outcome. */
+InstallProgress waitForEnd (InstallWorker& worker)
 {
     for (int i = 0; i < 1000; ++i)
     {
-        if (auto result = worker.takeResult())
-            return *result;
+        if (auto progress = worker.takeProgress(); progress.outcome.has_value())
+            return progress;
         juce::Thread::sleep (5);
     }
     ADD_FAILURE() << "the job never ended";
     return {};
+}
+
+JobOutcome waitForResult (InstallWorker& worker)
+{
+    return waitForEnd (worker).outcome.value_or (JobOutcome {});
 }
 
 bool waitUntil (const std::function<bool()>& condition)
@@ -127,18 +139,22 @@ bool waitUntil (const std::function<bool()>& condition)
 TEST (InstallWorker, AJobThatSucceedsAppliesEveryEntryOnceAndSaysWhat)
 {
     ScriptedSteps script;
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
     EXPECT_TRUE (worker.isWorking()) << "working from the moment it is handed over";
-    const auto result = waitForResult (worker);
+    const auto end = waitForEnd (worker);
+    const auto result = end.outcome.value_or (JobOutcome {});
 
-    EXPECT_FALSE (result.failed);
+    EXPECT_EQ (result.end, JobEnd::done);
+    EXPECT_FALSE (result.isError());
     EXPECT_EQ (result.text, "Installed 2 products. Rescan plugins in your music software to see the change");
+    EXPECT_FALSE (end.isWorking);
     EXPECT_FALSE (worker.isWorking());
-    EXPECT_TRUE (worker.takeAskingPermission());
-    EXPECT_FALSE (worker.takeAskingPermission()) << "handed out once";
-    EXPECT_FALSE (worker.takeResult().has_value()) << "handed out once";
+    EXPECT_TRUE (end.askedPermission) << "the changes for everyone began";
+    const auto after = worker.takeProgress();
+    EXPECT_FALSE (after.askedPermission) << "handed out once";
+    EXPECT_FALSE (after.outcome.has_value()) << "handed out once";
     EXPECT_EQ (script.cleanUps, 1);
 
     const juce::ScopedLock scope (script.lock);
@@ -153,7 +169,7 @@ TEST (InstallWorker, AJobThatSucceedsAppliesEveryEntryOnceAndSaysWhat)
 TEST (InstallWorker, ResultTextsNameOneProductAndRemovalsDownloadNothing)
 {
     ScriptedSteps script;
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (false, { "a" })));
     const auto result = waitForResult (worker);
@@ -171,17 +187,19 @@ TEST (InstallWorker, AFailureEndsTheDownloadsBesideItChangesNothingAndIsTheResul
     script.failOn = { "b" };
     script.failOnceStarted = 3;
     script.stallOn = { "a", "c", "d", "e" };
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d", "e" })));
-    const auto result = waitForResult (worker);
+    const auto end = waitForEnd (worker);
+    const auto result = end.outcome.value_or (JobOutcome {});
 
-    EXPECT_TRUE (result.failed);
+    EXPECT_EQ (result.end, JobEnd::failed);
+    EXPECT_TRUE (result.isError());
     EXPECT_EQ (result.text, "Couldn't fetch Product b");
     EXPECT_EQ (script.downloads, 3) << "the first error ends the job: the two beside it stop, no other begins";
     EXPECT_TRUE (script.sawStop);
     EXPECT_EQ (script.cleanUps, 1) << "what was downloaded is cleaned up";
-    EXPECT_FALSE (worker.takeAskingPermission()) << "no change was started";
+    EXPECT_FALSE (end.askedPermission) << "no change was started";
     const juce::ScopedLock scope (script.lock);
     EXPECT_TRUE (script.applied.empty());
 }
@@ -190,11 +208,11 @@ TEST (InstallWorker, TheApplyStepsErrorIsTheResult)
 {
     ScriptedSteps script;
     script.applyError = "The system didn't get permission to install. Nothing was changed";
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a" })));
     const auto result = waitForResult (worker);
-    EXPECT_TRUE (result.failed);
+    EXPECT_TRUE (result.isError());
     EXPECT_EQ (result.text, script.applyError);
 }
 
@@ -202,14 +220,14 @@ TEST (InstallWorker, DownloadsThreeAtOnceReportsEachAndTakesNoSecondJobMeanwhile
 {
     ScriptedSteps script;
     script.stallOn = { "a", "b", "c", "d" };
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d" })));
     ASSERT_TRUE (waitUntil ([&] { return script.downloads == 3; }));
     juce::Thread::sleep (50);
     EXPECT_EQ (script.downloads, 3) << "three at a time, the fourth waits";
 
-    const auto progress = worker.getProgress();
+    const auto progress = worker.takeProgress();
     EXPECT_TRUE (progress.isWorking);
     ASSERT_EQ (progress.products.size(), 3u);
     for (const auto& product : progress.products)
@@ -225,9 +243,9 @@ TEST (InstallWorker, DownloadsThreeAtOnceReportsEachAndTakesNoSecondJobMeanwhile
     EXPECT_FALSE (worker.start (task (true, { "e" }))) << "one job at a time";
 
     script.release.signal();
-    EXPECT_FALSE (waitForResult (worker).failed);
+    EXPECT_FALSE (waitForResult (worker).isError());
     EXPECT_EQ (script.downloads, 4);
-    EXPECT_TRUE (worker.getProgress().products.empty());
+    EXPECT_TRUE (worker.takeProgress().products.empty());
     {
         const juce::ScopedLock scope (script.lock);
         ASSERT_EQ (script.applied.size(), 4u);
@@ -236,14 +254,14 @@ TEST (InstallWorker, DownloadsThreeAtOnceReportsEachAndTakesNoSecondJobMeanwhile
     }
 
     EXPECT_TRUE (worker.start (task (true, { "e" }))) << "free again once the result is out";
-    EXPECT_FALSE (waitForResult (worker).failed);
+    EXPECT_FALSE (waitForResult (worker).isError());
 }
 
 TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
 {
     ScriptedSteps script;
     script.stallOn = { "a", "b", "c", "d" };
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b", "c", "d" })));
     ASSERT_TRUE (waitUntil ([&] { return script.downloads == 3; }));
@@ -253,9 +271,10 @@ TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
     EXPECT_EQ (script.downloads, 3) << "the next product isn't fetched";
     EXPECT_EQ (script.cleanUps, 1);
 
-    const auto result = worker.takeResult();
+    const auto result = worker.takeProgress().outcome;
     ASSERT_TRUE (result.has_value());
-    EXPECT_TRUE (result->failed);
+    EXPECT_EQ (result->end, JobEnd::stopped);
+    EXPECT_TRUE (result->isError());
     EXPECT_EQ (result->text, "The Hub is closing");
     const juce::ScopedLock scope (script.lock);
     EXPECT_TRUE (script.applied.empty());
@@ -265,21 +284,23 @@ TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsI
 {
     ScriptedSteps script;
     script.stallOn = { "a" };
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
-    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load() && worker.getProgress().productsDone == 1; }));
-    const auto progress = worker.getProgress();
+    ASSERT_TRUE (waitUntil ([&] { return script.stalled.load() && worker.takeProgress().productsDone == 1; }));
+    const auto progress = worker.takeProgress();
     EXPECT_TRUE (progress.isDownloading);
     EXPECT_EQ (progress.productCount, 2);
     EXPECT_EQ (progress.totalBytes, 3000);
     EXPECT_EQ (progress.doneBytes, 2500) << "half of the first package and all of the second";
 
     worker.cancel();
-    EXPECT_FALSE (worker.getProgress().isDownloading) << "Cancel is offered once";
-    const auto result = waitForResult (worker);
+    const auto afterCancel = worker.takeProgress();
+    EXPECT_FALSE (afterCancel.isDownloading) << "Cancel is offered once";
+    const auto result = afterCancel.outcome.has_value() ? *afterCancel.outcome : waitForResult (worker);
+    EXPECT_EQ (result.end, JobEnd::cancelled);
     EXPECT_EQ (result.text, "Cancelled: nothing was changed");
-    EXPECT_FALSE (result.failed);
+    EXPECT_FALSE (result.isError());
     EXPECT_TRUE (script.sawStop);
     EXPECT_EQ (script.downloads, 2);
     EXPECT_EQ (script.cleanUps, 1);
@@ -290,10 +311,11 @@ TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsI
     script.holdApply = true;
     ASSERT_TRUE (worker.start (task (true, { "c" })));
     ASSERT_TRUE (waitUntil ([&] { return script.applying.load(); }));
-    EXPECT_FALSE (worker.getProgress().isDownloading);
     worker.cancel();
-    EXPECT_EQ (worker.takeStatus(), std::optional<juce::String> ("fetched Product c")) << "the download's status line";
-    EXPECT_FALSE (worker.takeStatus().has_value()) << "handed out once";
+    const auto applying = worker.takeProgress();
+    EXPECT_FALSE (applying.isDownloading);
+    EXPECT_EQ (applying.statusLine, std::optional<juce::String> ("fetched Product c")) << "the download's status line";
+    EXPECT_FALSE (worker.takeProgress().statusLine.has_value()) << "handed out once";
     script.applyGate.signal();
     EXPECT_EQ (waitForResult (worker).text, "Installed Product c. Rescan plugins in your music software to see the change");
 }
@@ -303,11 +325,11 @@ TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
     {
         ScriptedSteps script;
         script.shortOfSpaceAt = 1;
-        InstallWorker worker (script.make());
+        InstallWorker worker (ScriptedSteps::places(), script.make());
         ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
         const auto result = waitForResult (worker);
         EXPECT_EQ (result.text, "Not enough space");
-        EXPECT_TRUE (result.failed);
+        EXPECT_TRUE (result.isError());
         EXPECT_EQ (script.downloads, 0) << "not a byte fetched";
 
         const juce::ScopedLock scope (script.lock);
@@ -321,7 +343,7 @@ TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
     {
         ScriptedSteps script;
         script.shortOfSpaceAt = 2;
-        InstallWorker worker (script.make());
+        InstallWorker worker (ScriptedSteps::places(), script.make());
         ASSERT_TRUE (worker.start (task (true, { "a" })));
         EXPECT_EQ (waitForResult (worker).text, "Not enough space");
         EXPECT_EQ (script.downloads, 1);
@@ -337,12 +359,12 @@ TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
 TEST (InstallWorker, TheUsersOwnChangesComeFirstThenThoseForEveryoneInOneStep)
 {
     ScriptedSteps script;
-    InstallWorker worker (script.make());
+    InstallWorker worker (ScriptedSteps::places(), script.make());
 
     auto job = task (true, { "a", "b", "c" });
     job.products[1].scope = InstallScope::justMe;
     ASSERT_TRUE (worker.start (job));
-    EXPECT_FALSE (waitForResult (worker).failed);
+    EXPECT_FALSE (waitForResult (worker).isError());
     {
         const juce::ScopedLock scope (script.lock);
         const std::vector<std::pair<InstallScope, juce::String>> expected { { InstallScope::justMe, "b" }, { InstallScope::everyone, "a,c" } };
@@ -355,7 +377,7 @@ TEST (InstallWorker, TheUsersOwnChangesComeFirstThenThoseForEveryoneInOneStep)
     removal.products[0].scope = InstallScope::justMe;
     removal.products[0].alsoForEveryone = true;
     ASSERT_TRUE (worker.start (removal));
-    EXPECT_FALSE (waitForResult (worker).failed);
+    EXPECT_FALSE (waitForResult (worker).isError());
     const juce::ScopedLock scope (script.lock);
     const std::vector<std::pair<InstallScope, juce::String>> expected { { InstallScope::justMe, "a" }, { InstallScope::everyone, "a" } };
     EXPECT_EQ (script.applyCalls, expected);
@@ -365,16 +387,13 @@ TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAre
 {
     // The real step, on a temp folder in which another Hub holds "b"'s work folder.
     TempFolder temp;
-    HubSettings settings;
-    settings.tempFolder = temp.get();
-    ShopConnection shop { temp / "data" };
     auto otherHub = TempFolderLocks::tryToHold (temp.get(), "b");
     ASSERT_TRUE (otherHub.has_value());
 
     ScriptedSteps script;
     script.stallOn = { "a" };
     auto steps = script.make();
-    steps.holdWorkFolder = InstallSteps::make (settings, shop).holdWorkFolder;
+    steps.holdWorkFolder = InstallSteps::make (EnginePlaces { temp.get() }, {}, true, {}).holdWorkFolder;
     std::atomic<int> heldWhileApplying { 0 }, heldAtCleanUp { 0 };
     const auto countHeld = [&temp] {
         int held = 0;
@@ -382,23 +401,23 @@ TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAre
             held += TempFolderLocks::tryToHold (temp.get(), id).has_value() ? 0 : 1;
         return held;
     };
-    steps.apply = [&] (const std::vector<JobEntry>&, InstallScope) {
+    steps.apply = [&] (const std::vector<JobEntry>&, const InstallPlaces&, const StopSignal&) {
         heldWhileApplying = countHeld();
         return juce::String();
     };
     steps.cleanUp = [&] { heldAtCleanUp = countHeld(); };
-    InstallWorker worker (std::move (steps));
+    InstallWorker worker (ScriptedSteps::places(), std::move (steps));
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b" })));
     ASSERT_TRUE (waitUntil ([&] { return script.stalled.load(); }));
     juce::Thread::sleep (300);
     EXPECT_EQ (script.downloads, 1) << "b waits for the other Hub";
-    EXPECT_EQ (worker.takeStatus(), std::optional<juce::String> ("Waiting for another VORN AUDIO Hub to finish with Product b..."));
+    EXPECT_EQ (worker.takeProgress().statusLine, std::optional<juce::String> ("Waiting for another VORN AUDIO Hub to finish with Product b..."));
 
     otherHub.reset();
     script.release.signal();
     const auto result = waitForResult (worker);
-    EXPECT_FALSE (result.failed) << result.text;
+    EXPECT_FALSE (result.isError()) << result.text;
     EXPECT_EQ (heldWhileApplying, 2) << "both folders are the job's until its changes are made";
     EXPECT_EQ (heldAtCleanUp, 0) << "and free for its own clean-up";
 
@@ -407,7 +426,7 @@ TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAre
     ASSERT_TRUE (otherHub.has_value());
     ASSERT_TRUE (worker.start (task (true, { "c" })));
     bool saysItWaits = false;
-    ASSERT_TRUE (waitUntil ([&] { return saysItWaits = saysItWaits || worker.takeStatus().has_value(); }));
+    ASSERT_TRUE (waitUntil ([&] { return saysItWaits = saysItWaits || worker.takeProgress().statusLine.has_value(); }));
     worker.cancel();
     EXPECT_EQ (waitForResult (worker).text, JobTexts::cancelled);
     EXPECT_EQ (script.downloads, 2);
@@ -423,13 +442,13 @@ TEST (InstallWorker, ADownloadThreadTheSystemRefusesEndsTheJobNotTheProgram)
         refuses = refuseNewThreadsOnThisThread();
         return juce::String();
     };
-    InstallWorker worker (std::move (steps));
+    InstallWorker worker (ScriptedSteps::places(), std::move (steps));
 
     ASSERT_TRUE (worker.start (task (true, { "a", "b", "c" })));
     const auto result = waitForResult (worker);
     if (! refuses)
         GTEST_SKIP() << "this system can't be made to refuse threads";
-    EXPECT_TRUE (result.failed);
+    EXPECT_TRUE (result.isError());
     EXPECT_EQ (result.text, JobTexts::noThreadLeft);
     EXPECT_EQ (script.cleanUps, 1);
     EXPECT_FALSE (script.applying) << "nothing is changed";

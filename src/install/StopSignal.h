@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+/** A flag that work checks between steps and that pauses wait on, so raising it ends a
+    pause at once instead of at the end of its sleep. Any thread. */
+class StopSignal
+{
+public:
+    void raise() noexcept
+    {
+        raised = true;
+        event.signal();
+    }
+
+    void reset() noexcept
+    {
+        raised = false;
+        event.reset();
+    }
+
+    bool isRaised() const noexcept { return raised; }
+
+    /** Waits up to `milliseconds`, or less once raised; true when it was raised. */
+    bool waitFor (int milliseconds) const
+    {
+        return raised || event.wait (milliseconds) || raised;
+    }
+
+private:
+    std::atomic<bool> raised { false };
+    juce::WaitableEvent event { true };  // stays signalled until reset
+};

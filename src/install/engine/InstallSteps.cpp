@@ -1,0 +1,62 @@
+#include "install/engine/InstallSteps.h"
+
+#include "install/ApplyJob.h"
+#include "install/ElevatedApply.h"
+#include "install/JobTexts.h"
+#include "install/PartialDownloads.h"
+#include "install/TempFolderLocks.h"
+#include "install/TrustedSource.h"
+#include "local/StudioEditions.h"
+#include "platform/UserIdentity.h"
+
+namespace InstallSteps
+{
+PackageDownloadResult download (const ShopLookup& shop, const juce::String& catalogSource, const juce::String& studioEdition,
+                                const Catalog::Product& product, PackageDownloadOptions options)
+{
+    const auto& address = product.localPackage().url;
+    if (! address.startsWith ("shop:"))
+        return downloadPackage (catalogSource, product, options);
+
+    const auto access = shop (address.replace ("{edition}", studioEditionWord (studioEdition)), options.shouldStop);
+    if (access.header.isEmpty())
+        return { "Sign in to install " + product.name, {} };
+    options.replacingUrl = access.url;
+    options.extraHeader = access.header;
+    options.shopSha256 = access.facts.sha256;
+    options.shopSize = access.facts.size;
+    return downloadPackage (catalogSource, product, options);
+}
+
+InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executable, bool appliesHere, ShopLookup shop)
+{
+    InstallWorker::Steps steps;
+    steps.download = [shop = std::move (shop)] (const InstallJob& job, const Catalog::Product& product,
+                                                const PackageDownloadOptions& options) {
+        return download (shop, job.catalogSource, job.studioEdition, product, options);
+    };
+
+    steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) {
+        return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk);
+    };
+
+    steps.apply = [appliesHere, tempFolder = places.tempFolder, executable] (const std::vector<JobEntry>& entries,
+                                                                             const InstallPlaces& where, const StopSignal&) {
+        // Just for this user: the same apply step, made by the Hub itself as the user.
+        if (where.scope == InstallScope::justMe || appliesHere || UserIdentity::isAdministrator())
+            return applyJobEntries (entries, TrustedSource::ofInvokingUser(), where.folders);
+        return applyElevated (entries, tempFolder, executable);
+    };
+
+    steps.cleanUp = [tempFolder = places.tempFolder] { PartialDownloads::tidy (tempFolder, juce::Time::getCurrentTime()); };
+
+    // The package lands in the folder named after the product's id (see downloadPackage).
+    steps.holdWorkFolder = [tempFolder = places.tempFolder] (const Catalog::Product& product, const PackageDownloadOptions& options) {
+        return TempFolderLocks::hold (tempFolder, product.id, options.shouldStop, [&] {
+            if (options.onStatus)
+                options.onStatus (JobTexts::waitingForAnotherHub (product.name));
+        });
+    };
+    return steps;
+}
+}
