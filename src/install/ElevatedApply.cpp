@@ -2,17 +2,27 @@
 
 #include "install/ElevationResult.h"
 #include "install/JobFile.h"
+#include "install/JobTexts.h"
 #include "install/TempFolderLocks.h"
 #include "platform/FileModes.h"
 #include "platform/OwnFiles.h"
+
+namespace
+{
+// How often the wait looks whether pkexec has ended; the Hub's closing ends it at once.
+constexpr int processCheckMs = 50;
+// How long an ended pkexec may take to go.
+constexpr int endedPkexecMs = 1000;
+}
 
 bool makePrivateFolder (const juce::File& folder)
 {
     return folder.createDirectory() && FileModes::setMode (folder, 0700);
 }
 
-juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::File& tempFolder, const juce::File& executable)
+juce::String applyElevated (const std::vector<JobEntry>& entries, const ElevatedLaunch& launch, const StopSignal& closing)
 {
+    const auto& tempFolder = launch.tempFolder;
     if (! makePrivateFolder (tempFolder))
         return "The installer couldn't start";
 
@@ -37,15 +47,36 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const juce::Fi
         return "The installer couldn't start";
 
     juce::ChildProcess pkexec;
-    const bool started = pkexec.start (juce::StringArray { "/usr/bin/pkexec", "--disable-internal-agent",
-                                                           executable.getFullPathName(), "--apply", jobFile.getFullPathName() },
+    const bool started = pkexec.start (juce::StringArray { launch.pkexec, "--disable-internal-agent", launch.executable.getFullPathName(),
+                                                           "--apply", jobFile.getFullPathName() },
                                        juce::ChildProcess::wantStdErr);
     juce::String errorOutput;
     int exitCode = -1;
     if (started)
     {
+        // Asked once more after it has ended, JUCE would forget pkexec's exit code.
+        bool hasEnded = false;
+        while (! (hasEnded = ! pkexec.isRunning()))
+            if (closing.waitFor (processCheckMs))
+                break;
+
+        if (! hasEnded)
+        {
+            // The Hub is closing. While the prompt is open pkexec is still this user's, and
+            // ending it withdraws the prompt; once the step runs as the administrator it
+            // isn't, and the step carries on alone, still reading the job file.
+            pkexec.kill();
+            if (pkexec.waitForProcessToFinish (endedPkexecMs))
+            {
+                jobFile.deleteFile();
+                resultFile.deleteFile();
+                notesFile.deleteFile();
+            }
+            return JobTexts::closing;
+        }
+
+        // pkexec has ended, so its error output is whole and reading it can't wait.
         errorOutput = pkexec.readAllProcessOutput();
-        pkexec.waitForProcessToFinish (-1);
         exitCode = (int) pkexec.getExitCode();
     }
 

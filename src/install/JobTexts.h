@@ -44,6 +44,9 @@ juce::String waitingForAnotherHub (const juce::String& productName);
 /** What a job stopped by the user says. */
 inline const juce::String cancelled { "Cancelled: nothing was changed" };
 
+/** A job stopped by the Hub closing. */
+inline const juce::String closing { "The Hub is closing" };
+
 /** The notice bar's line while a job downloads: "Downloading 3 of 7 · 412 MB of 1.2 GB
     · 38 MB/s · about 20 s left". The speed and time appear once they are known
     (`bytesPerSecond` above 0); the byte counts once the total is (`totalBytes` above 0). */

@@ -41,11 +41,11 @@ InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executa
     };
 
     steps.apply = [appliesHere, tempFolder = places.tempFolder, executable] (const std::vector<JobEntry>& entries,
-                                                                             const InstallPlaces& where, const StopSignal&) {
+                                                                             const InstallPlaces& where, const StopSignal& closing) {
         // Just for this user: the same apply step, made by the Hub itself as the user.
         if (where.scope == InstallScope::justMe || appliesHere || UserIdentity::isAdministrator())
             return applyJobEntries (entries, TrustedSource::ofInvokingUser(), where.folders);
-        return applyElevated (entries, tempFolder, executable);
+        return applyElevated (entries, { tempFolder, executable }, closing);
     };
 
     steps.cleanUp = [tempFolder = places.tempFolder] { PartialDownloads::tidy (tempFolder, juce::Time::getCurrentTime()); };

@@ -157,12 +157,20 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
         holds.clear();
         steps.cleanUp();
         if (threadShouldExit())
-            return { JobEnd::stopped, "The Hub is closing" };
+            return { JobEnd::stopped, JobTexts::closing };
         return { JobEnd::cancelled, JobTexts::cancelled };
     }
 
     if (error.isEmpty())
         error = applyChanges (job, items);
+
+    // The Hub closed while the administrator step ran: that step may still read what the
+    // job downloaded, so the next clean-up takes it, not this one.
+    if (error.isNotEmpty() && threadShouldExit())
+    {
+        heldForALetGoStep = std::move (holds);
+        return { JobEnd::stopped, JobTexts::closing };
+    }
 
     // The job's own folders are free for the clean-up once its changes are made.
     holds.clear();

@@ -129,6 +129,9 @@ private:
     /** Raised by a stop, by a cancel that wins and by the first error: every download and
         every pause of the job ends. */
     StopSignal jobStop;
+    /** The work folders of a job whose administrator step was let go when the Hub closed,
+        held while this process lives, so another Hub's clean-up leaves them to the step. */
+    std::vector<std::optional<FileLock>> heldForALetGoStep;
 
     // The progress, under lock.
     std::vector<Slot> slots;

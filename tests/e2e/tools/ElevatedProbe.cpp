@@ -52,7 +52,7 @@ int main (int argc, char* argv[])
     }
 
     // What the step had to set aside comes first, each on a line of its own.
-    const auto result = applyElevated (entries, tempFolder, hubProgram);
+    const auto result = applyElevated (entries, { tempFolder, hubProgram }, StopSignal {});
     for (const auto& note : OwnFiles::takeReports())
         std::cout << "note: " << note << "\n";
     std::cout << "result: " << result << "\n";

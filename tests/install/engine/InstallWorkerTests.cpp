@@ -280,6 +280,31 @@ TEST (InstallWorker, AClosingHubEndsTheDownloadAndStartsNoChange)
     EXPECT_TRUE (script.applied.empty());
 }
 
+TEST (InstallWorker, AClosingHubLetsGoOfTheAdministratorStepAndLeavesItsFiles)
+{
+    ScriptedSteps script;
+    auto steps = script.make();
+    std::atomic<bool> waitingForTheStep { false };
+    // The administrator's step, waiting for its password prompt until the Hub closes.
+    steps.apply = [&] (const std::vector<JobEntry>&, const InstallPlaces&, const StopSignal& closing) {
+        waitingForTheStep = true;
+        return closing.waitFor (30000) ? JobTexts::closing : juce::String();
+    };
+    InstallWorker worker (ScriptedSteps::places(), std::move (steps));
+
+    ASSERT_TRUE (worker.start (task (true, { "a" })));
+    ASSERT_TRUE (waitUntil ([&] { return waitingForTheStep.load(); }));
+    const auto closedAt = juce::Time::getMillisecondCounter();
+    worker.stop (10000);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - closedAt, 2000u) << "the thread ends on its own, long before it would be killed";
+
+    const auto result = worker.takeProgress().outcome;
+    ASSERT_TRUE (result.has_value());
+    EXPECT_EQ (result->end, JobEnd::stopped);
+    EXPECT_EQ (result->text, JobTexts::closing);
+    EXPECT_EQ (script.cleanUps, 0) << "the step may still read what was downloaded";
+}
+
 TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsIgnored)
 {
     ScriptedSteps script;
