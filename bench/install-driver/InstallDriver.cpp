@@ -118,13 +118,14 @@ int runInstall (std::map<juce::String, juce::String> options)
     const bool peakWasReset = ProcessMemory::resetPeak();
     const auto started = Clock::now();
 
-    const auto download = downloadPackage (prepared.catalog.source, *prepared.product);
+    const auto download = downloadPackage (Folders::hubTempFolder(), prepared.catalog.source, *prepared.product);
     const auto downloadSeconds = secondsSince (started);
     if (download.error.isNotEmpty())
         return fail (download.error);
 
     const auto placingStarted = Clock::now();
-    const auto applyError = applyJobEntries ({ installEntry (*prepared.product, download.from) });
+    const auto applyError = applyJobEntries ({ installEntry (*prepared.product, download.from) }, TrustedSource::ofInvokingUser(),
+                                             foldersFor (InstallScope::everyone));
     const auto applySeconds = secondsSince (placingStarted);
     const auto totalSeconds = secondsSince (started);
     if (applyError.isNotEmpty())
@@ -149,7 +150,7 @@ juce::String installWithWorker (const Catalog::Contents& catalog, const std::vec
 {
     InstallWorker::Steps steps;
     steps.download = [] (const InstallJob& job, const Catalog::Product& product, const PackageDownloadOptions& options) {
-        return downloadPackage (job.catalogSource, product, options);
+        return downloadPackage (Folders::hubTempFolder(), job.catalogSource, product, options);
     };
     steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) { return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk); };
     steps.apply = [] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
@@ -179,12 +180,12 @@ juce::String installOneAtATime (const Catalog::Contents& catalog, const std::vec
     std::vector<JobEntry> entries;
     for (const auto* product : products)
     {
-        const auto download = downloadPackage (catalog.source, *product);
+        const auto download = downloadPackage (Folders::hubTempFolder(), catalog.source, *product);
         if (download.error.isNotEmpty())
             return download.error;
         entries.push_back (installEntry (*product, download.from));
     }
-    const auto error = applyJobEntries (entries);
+    const auto error = applyJobEntries (entries, TrustedSource::ofInvokingUser(), foldersFor (InstallScope::everyone));
     PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime());
     return error;
 }
@@ -255,7 +256,8 @@ int runSteps (std::map<juce::String, juce::String> options)
 
     started = Clock::now();
     const auto from = unpacked.getChildFile (product.bundle).getFullPathName();
-    if (const auto error = applyJobEntries ({ installEntry (product, from) }); error.isNotEmpty())
+    if (const auto error = applyJobEntries ({ installEntry (product, from) }, TrustedSource::ofInvokingUser(), foldersFor (InstallScope::everyone));
+        error.isNotEmpty())
         return fail (error);
     const auto placeSeconds = secondsSince (started);
 

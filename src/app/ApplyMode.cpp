@@ -2,6 +2,7 @@
 
 #include "install/ApplyJob.h"
 #include "install/JobFile.h"
+#include "install/ScopeFolders.h"
 #include "install/TrustedSource.h"
 #include "platform/Folders.h"
 #include "platform/OwnFiles.h"
@@ -20,7 +21,7 @@ int runApplyMode (const juce::String& jobFilePath)
     const auto loaded = JobFile::entriesFromText (jobText.value_or (juce::String()));
 
     const auto error = loaded.entries.empty() ? juce::String (JobFile::emptyJobText)
-                                              : applyJobEntries (loaded.entries, source);
+                                              : applyJobEntries (loaded.entries, source, foldersFor (InstallScope::everyone));
 
     // What the step set aside reaches the Hub's status line through the notes, written
     // before the result, which the Hub waits for.

@@ -26,11 +26,11 @@ HubUpdateFlow::Steps make (const HubSettings& settings, ShopConnection& shop)
     };
 
     // A package from the shop takes the shop's turn only for its token, as a job's does.
-    steps.download = [lookup = EngineWiring::shopLookup (shop)] (const juce::String& catalogSource, const Catalog::Product& hub,
-                                                                 const std::function<bool()>& shouldStop) {
+    steps.download = [lookup = EngineWiring::shopLookup (shop), tempFolder = settings.tempFolder] (
+                         const juce::String& catalogSource, const Catalog::Product& hub, const std::function<bool()>& shouldStop) {
         PackageDownloadOptions options;
         options.shouldStop = shouldStop;
-        return InstallSteps::download (lookup, catalogSource, {}, hub, options);
+        return InstallSteps::download (lookup, tempFolder, catalogSource, {}, hub, options);
     };
 
     steps.replaceRunningProgram = [] (const juce::File& newProgram) {

@@ -1,7 +1,5 @@
 #include "install/ApplyJob.h"
 
-#include "install/ScopeFolders.h"
-
 #include "install/InstalledRecord.h"
 #include "install/MenuLauncher.h"
 #include "install/Placement.h"
@@ -131,16 +129,6 @@ juce::String applyPluginEntry (const JobEntry& entry, const Places& places, juce
     InstalledRecord::recordInstall (record, entry.product, entry.version, "bundle", entry.bundle);
     return takeAwayOldNames();
 }
-}
-
-juce::String applyJobEntries (const std::vector<JobEntry>& entries)
-{
-    return applyJobEntries (entries, TrustedSource::ofInvokingUser());
-}
-
-juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source)
-{
-    return applyJobEntries (entries, source, foldersFor (InstallScope::everyone));
 }
 
 juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source, const InstallFolders& folders)

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-/** Makes the changes a job lists, in order, in the places the folder accessors name:
-    bundles into the VST3 folder, apps into the apps folder (with their marker and, outside
-    test mode, an all-users menu launcher), removals, and the record in installed.json.
+/** Makes the changes a job lists, in order, in the places given (`folders`): bundles into
+    the VST3 folder, apps into the apps folder (with their marker and a menu launcher when
+    the places name a menu folder), removals, and the record in installed.json.
 
     The first failing entry stops the work and its text is returned; entries before it stay
     on disk and in installed.json, which is written after each entry, so it agrees with the
@@ -16,13 +16,6 @@
     recorded (OwnFiles::read); one that can't even be moved is left as it is and not
     written. Empty on success. Runs on one thread with administrator rights (or in test
     mode, or as the user for the user's own places), and nothing else may change these
-    places meanwhile. */
-[[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries);
-
-/** The same, taking the copies' sources only from inside `source`. */
-[[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source);
-
-/** The same in the places given: the user's own for an install just for the user, which
-    the Hub makes itself, as the user. */
+    places meanwhile. The copies' sources are taken only from inside `source`. */
 [[nodiscard]] juce::String applyJobEntries (const std::vector<JobEntry>& entries, const TrustedSource& source,
                                             const InstallFolders& folders);

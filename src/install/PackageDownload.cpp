@@ -6,7 +6,6 @@
 #include "install/SpaceChecks.h"
 #include "install/ZipUnpack.h"
 #include "platform/FileModes.h"
-#include "platform/Folders.h"
 
 namespace
 {
@@ -41,7 +40,7 @@ std::optional<Catalog::Package> packageToFetch (const Catalog::Package& listed, 
     when the package file can't be created. */
 std::optional<PartialDownloads::Kept> prepareWorkFolder (const juce::File& workFolder, const Catalog::Package& package)
 {
-    const auto tempFolder = Folders::hubTempFolder();
+    const auto tempFolder = workFolder.getParentDirectory();
 
     // The elevated step only takes files from a temp folder that no one else can write to.
     if (! tempFolder.isDirectory() && tempFolder.createDirectory())
@@ -97,7 +96,7 @@ PackageDownloadResult checkLayout (const Catalog::Product& product, const juce::
 }
 }
 
-PackageDownloadResult downloadPackage (const juce::String& catalogSource,
+PackageDownloadResult downloadPackage (const juce::File& tempFolder, const juce::String& catalogSource,
                                        const Catalog::Product& product,
                                        const PackageDownloadOptions& options)
 {
@@ -108,7 +107,6 @@ PackageDownloadResult downloadPackage (const juce::String& catalogSource,
     const auto source = options.replacingUrl.isNotEmpty() ? options.replacingUrl
                                                           : Catalog::resolveReference (catalogSource, package.url);
 
-    const auto tempFolder = Folders::hubTempFolder();
     const auto workFolder = tempFolder.getChildFile (product.id);
     // An id that is empty or names another place would have us delete outside our folder.
     if (product.id.isEmpty() || workFolder.getParentDirectory() != tempFolder)

@@ -35,7 +35,7 @@ struct PackageDownloadOptions
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's
-    temp folder, checks it against the catalog's digest (worked out as it arrives) and the
+    temp folder `tempFolder`, checks it against the catalog's digest (worked out as it arrives) and the
     shop's, and unpacks it, ready for the elevated step to copy. Runs on the install worker;
     blocks for the whole transfer. Nothing is unpacked unchecked, nor when the unpacked
     files would not fit beside the package. A package never grows past the size the catalog
@@ -43,6 +43,6 @@ struct PackageDownloadOptions
 
     `catalogSource` is where the catalog came from, for packages named relative to it.
     Nothing outside the temp folder is touched. */
-[[nodiscard]] PackageDownloadResult downloadPackage (const juce::String& catalogSource,
+[[nodiscard]] PackageDownloadResult downloadPackage (const juce::File& tempFolder, const juce::String& catalogSource,
                                                      const Catalog::Product& product,
                                                      const PackageDownloadOptions& options = {});

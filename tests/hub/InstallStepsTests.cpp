@@ -16,7 +16,7 @@ namespace
 PackageDownloadResult download (ShopConnection& connection, const TestShop* shop, const Catalog::Product& product,
                                 const juce::String& edition = {})
 {
-    return InstallSteps::download (EngineWiring::shopLookup (connection), shop != nullptr ? shop->server.catalogUrl() : juce::String(),
+    return InstallSteps::download (EngineWiring::shopLookup (connection), Folders::hubTempFolder(), shop != nullptr ? shop->server.catalogUrl() : juce::String(),
                                    edition, product, {});
 }
 

@@ -3,6 +3,7 @@
 #include "install/MenuLauncher.h"
 #include "install/Placement.h"
 #include "install/PlacementNames.h"
+#include "install/ScopeFolders.h"
 #include "platform/Folders.h"
 #include "platform/OwnFiles.h"
 #include "platform/UserIdentity.h"
@@ -94,8 +95,10 @@ protected:
 
     juce::String apply (const std::vector<JobEntry>& entries) const
     {
-        return applyJobEntries (entries, TrustedSource { tempFolder, UserIdentity::invokingUserId() });
+        return applyJobEntries (entries, TrustedSource { tempFolder, UserIdentity::invokingUserId() }, everyonesPlaces());
     }
+
+    static InstallFolders everyonesPlaces() { return foldersFor (InstallScope::everyone); }
 
     static juce::var installedList() { return juce::JSON::parse (Folders::installedListFile()); }
 
@@ -495,11 +498,11 @@ TEST_F (ApplyJob, TakesSourcesOnlyFromTheUsersPrivateTempFolder)
     const auto linkedTemp = root / "linked-temp";
     ASSERT_EQ (::symlink (tempFolder.getFullPathName().toRawUTF8(), linkedTemp.getFullPathName().toRawUTF8()), 0);
     EXPECT_EQ (applyJobEntries ({ installPlugin ("Glass Verb.vst3", linkedTemp.getChildFile ("unpacked/Glass Verb.vst3")) },
-                                TrustedSource { linkedTemp, UserIdentity::invokingUserId() }),
+                                TrustedSource { linkedTemp, UserIdentity::invokingUserId() }, everyonesPlaces()),
                copyText);
 
     EXPECT_EQ (applyJobEntries ({ installPlugin ("Glass Verb.vst3", inside) },
-                                TrustedSource { tempFolder, UserIdentity::invokingUserId() + 1 }),
+                                TrustedSource { tempFolder, UserIdentity::invokingUserId() + 1 }, everyonesPlaces()),
                copyText)
         << "the folder must belong to the invoking user";
 
@@ -512,7 +515,8 @@ TEST_F (ApplyJob, TestModeTakesSourcesFromTheTestFoldersTemp)
     const auto previous = juce::SystemStats::getEnvironmentVariable ("VORN_HUB_TEST_DIR", {});
     Folders::setEnvironmentVariable ("VORN_HUB_TEST_DIR", root.get().getFullPathName());
 
-    const auto error = applyJobEntries ({ installPlugin ("Glass Verb.vst3", unpackedBundle ("Glass Verb.vst3", "new")) });
+    const auto error = applyJobEntries ({ installPlugin ("Glass Verb.vst3", unpackedBundle ("Glass Verb.vst3", "new")) },
+                                        TrustedSource::ofInvokingUser(), everyonesPlaces());
 
     Folders::setEnvironmentVariable ("VORN_HUB_TEST_DIR", previous);
     EXPECT_EQ (error, "");

@@ -124,7 +124,7 @@ TEST_F (PackageDownload, FreePluginDownloadsChecksAndUnpacksWithSteadyProgress)
     const auto plugin = product ("corvale-one");
     std::vector<float> progress;
 
-    const auto result = downloadPackage (catalog->source, plugin, { [&] (float value) { progress.push_back (value); } });
+    const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, { [&] (float value) { progress.push_back (value); } });
 
     ASSERT_EQ (result.error, "");
     const auto work = Folders::hubTempFolder().getChildFile ("corvale-one");
@@ -153,7 +153,7 @@ TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
 
     for (const auto& candidate : { plugin, local })
     {
-        const auto result = downloadPackage (catalog->source, candidate, { {}, [] { return true; } });
+        const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, candidate, { {}, [] { return true; } });
         EXPECT_TRUE (result.stopped) << candidate.localPackage().url;
         EXPECT_EQ (result.error, "");
         EXPECT_EQ (result.from, "");
@@ -166,7 +166,7 @@ TEST_F (PackageDownload, TheStudiosProgramStaysExecutable)
     const auto studio = studioFromFile();
     ASSERT_TRUE (studio.isApp());
 
-    const auto result = downloadPackage (catalog->source, studio);
+    const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, studio);
 
     ASSERT_EQ (result.error, "");
     EXPECT_EQ (juce::File (result.from), Folders::hubTempFolder().getChildFile ("studio/unpacked").getChildFile (studio.appFolder));
@@ -189,7 +189,7 @@ TEST_F (PackageDownload, ALocalPackageKeepsItsLinksAndModes)
     plugin.linuxPackage = { "shop:linked", "", 0 };
 
     // The replacing address wins over the catalog's; an empty digest skips the check.
-    const auto result = downloadPackage (catalog->source, plugin, { {}, {}, {}, (fixtures / "linked.zip").getFullPathName() });
+    const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, { {}, {}, {}, (fixtures / "linked.zip").getFullPathName() });
 
     ASSERT_EQ (result.error, "");
     const juce::File unpackedBundle (result.from);
@@ -211,14 +211,14 @@ TEST_F (PackageDownload, ADownloadThatBrokeOffIsKeptAndTheNextOneContinuesIt)
 
     PackageDownloadOptions options;
     options.retries = { 3, 0 };
-    auto result = downloadPackage (catalog->source, plugin, options);
+    auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, options);
     EXPECT_EQ (result.error, "Couldn't fetch Corvale One");
 
     const auto workFolder = Folders::hubTempFolder().getChildFile ("corvale-one");
     EXPECT_EQ (workFolder.getChildFile ("package.zip").getSize(), 3 * (size / 10)) << "three tenths kept";
     ASSERT_TRUE (workFolder.getChildFile ("partial.json").existsAsFile());
 
-    result = downloadPackage (catalog->source, plugin, options);
+    result = downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, options);
     EXPECT_EQ (result.error, "");
     EXPECT_TRUE (juce::File (result.from).getChildFile ("Contents/Resources/moduleinfo.json").existsAsFile());
     EXPECT_FALSE (workFolder.getChildFile ("partial.json").exists()) << "a finished download keeps no note";
@@ -230,10 +230,10 @@ TEST_F (PackageDownload, ADownloadThatBrokeOffIsKeptAndTheNextOneContinuesIt)
 
     // Another digest in the catalog means another package: the kept part is not used.
     ASSERT_TRUE (server->control ("cut", jsonObject ({ { "path", path }, { "bytes", size / 10 }, { "times", 3 } })));
-    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
     auto changed = plugin;
     changed.linuxPackage.sha256 = juce::String::repeatedString ("0", 64);
-    EXPECT_EQ (downloadPackage (catalog->source, changed, options).error, "Corvale One's download didn't match the catalog. Try again");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, changed, options).error, "Corvale One's download didn't match the catalog. Try again");
     const auto servedAgain = server->controlReply ("served", jsonObject ({ { "path", path } }));
     EXPECT_EQ ((juce::int64) servedAgain->getProperty ("bytes", 0), size + 3 * (size / 10) + size) << "fetched whole again";
 }
@@ -249,10 +249,10 @@ TEST_F (PackageDownload, APackageWithoutADigestIsFetchedWholeEveryTime)
 
     PackageDownloadOptions options;
     options.retries = { 2, 0 };
-    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, options).error, "Couldn't fetch Corvale One");
     EXPECT_FALSE (Folders::hubTempFolder().getChildFile ("corvale-one/partial.json").exists());
 
-    EXPECT_EQ (downloadPackage (catalog->source, plugin, options).error, "");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, options).error, "");
     const auto served = server->controlReply ("served", jsonObject ({ { "path", path } }));
     ASSERT_TRUE (served.has_value());
     EXPECT_EQ ((juce::int64) served->getProperty ("bytes", 0), 2 * (size / 10) + size) << "the last try fetched it whole";
@@ -271,14 +271,14 @@ TEST_F (PackageDownload, AKeptPartBelongsToTheAddressItWasFetchedFrom)
     PackageDownloadOptions options;
     options.retries = { 1, 0 };
     options.replacingUrl = server->baseUrl() + path;
-    EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, "Couldn't fetch Corvale One");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, edition, options).error, "Couldn't fetch Corvale One");
     const auto note = juce::JSON::parse (Folders::hubTempFolder().getChildFile ("corvale-one/partial.json"));
     EXPECT_EQ (note.getProperty ("url", {}).toString(), options.replacingUrl);
 
     // The same bytes at another address: fetched whole, from the start.
     const auto otherPath = "/hops/0" + path;
     options.replacingUrl = server->baseUrl() + otherPath;
-    EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, "");
+    EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, edition, options).error, "");
     const auto served = server->controlReply ("served", jsonObject ({ { "path", otherPath } }));
     ASSERT_TRUE (served.has_value());
     EXPECT_EQ ((juce::int64) served->getProperty ("bytes", 0), size);
@@ -318,7 +318,7 @@ TEST_F (PackageDownload, WhatTheShopSaysOfAPackageIsCheckedLikeTheCatalog)
         options.replacingUrl = Catalog::resolveReference (catalog->source, plugin.linuxPackage.url);
         options.shopSha256 = c.shopSha256;
         options.shopSize = c.shopSize;
-        EXPECT_EQ (downloadPackage (catalog->source, edition, options).error, c.expected);
+        EXPECT_EQ (downloadPackage (Folders::hubTempFolder(), catalog->source, edition, options).error, c.expected);
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F (PackageDownload, FailuresNameTheProductAndPlaceNothing)
         c.arrange (plugin);
         PackageDownloadOptions withoutPauses;
         withoutPauses.retries.firstPauseMs = 0;
-        const auto result = downloadPackage (catalog->source, plugin, withoutPauses);
+        const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, plugin, withoutPauses);
 
         EXPECT_EQ (result.error, c.expected);
         EXPECT_EQ (result.from, "");

@@ -11,12 +11,12 @@
 
 namespace InstallSteps
 {
-PackageDownloadResult download (const ShopLookup& shop, const juce::String& catalogSource, const juce::String& studioEdition,
-                                const Catalog::Product& product, PackageDownloadOptions options)
+PackageDownloadResult download (const ShopLookup& shop, const juce::File& tempFolder, const juce::String& catalogSource,
+                                const juce::String& studioEdition, const Catalog::Product& product, PackageDownloadOptions options)
 {
     const auto& address = product.localPackage().url;
     if (! address.startsWith ("shop:"))
-        return downloadPackage (catalogSource, product, options);
+        return downloadPackage (tempFolder, catalogSource, product, options);
 
     const auto access = shop (address.replace ("{edition}", studioEditionWord (studioEdition)), options.shouldStop);
     if (access.header.isEmpty())
@@ -25,15 +25,15 @@ PackageDownloadResult download (const ShopLookup& shop, const juce::String& cata
     options.extraHeader = access.header;
     options.shopSha256 = access.facts.sha256;
     options.shopSize = access.facts.size;
-    return downloadPackage (catalogSource, product, options);
+    return downloadPackage (tempFolder, catalogSource, product, options);
 }
 
 InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executable, bool appliesHere, ShopLookup shop)
 {
     InstallWorker::Steps steps;
-    steps.download = [shop = std::move (shop)] (const InstallJob& job, const Catalog::Product& product,
-                                                const PackageDownloadOptions& options) {
-        return download (shop, job.catalogSource, job.studioEdition, product, options);
+    steps.download = [shop = std::move (shop), tempFolder = places.tempFolder] (
+                         const InstallJob& job, const Catalog::Product& product, const PackageDownloadOptions& options) {
+        return download (shop, tempFolder, job.catalogSource, job.studioEdition, product, options);
     };
 
     steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) {
@@ -44,7 +44,7 @@ InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executa
                                                                              const InstallPlaces& where, const StopSignal& closing) {
         // Just for this user: the same apply step, made by the Hub itself as the user.
         if (where.scope == InstallScope::justMe || appliesHere || UserIdentity::isAdministrator())
-            return applyJobEntries (entries, TrustedSource::ofInvokingUser(), where.folders);
+            return applyJobEntries (entries, TrustedSource { tempFolder, UserIdentity::invokingUserId() }, where.folders);
         return applyElevated (entries, { tempFolder, executable }, closing);
     };
 
