@@ -128,6 +128,7 @@ PackageDownloadResult downloadPackage (const juce::File& tempFolder, const juce:
     request.expectedSize = fetching->size;
     request.onProgress = options.onProgress;
     request.shouldStop = options.shouldStop;
+    request.pause = options.pause;
     request.retries = options.retries;
     if (options.onStatus)
         request.onRetry = [&] (const FetchRetry& retry) {

@@ -32,6 +32,10 @@ struct PackageDownloadOptions
     /** The free space of the temp folder that the job's downloads unpack into side by side;
         may be null: then this download checks the free space on its own. */
     SpaceBudget* unpackBudget = nullptr;
+    /** Waits up to the given milliseconds, less once told to stop; true when told to stop.
+        Every pause of the download (before a retry, while another Hub holds its folder)
+        waits on it. May be empty: then pauses look at `shouldStop` now and then. */
+    std::function<bool (int milliseconds)> pause;
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's

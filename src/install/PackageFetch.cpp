@@ -137,6 +137,9 @@ bool stopRequested (const FetchRequest& request)
 /** Waits before another try; false when told to stop meanwhile. */
 bool pauseBeforeRetry (const FetchRequest& request, int milliseconds)
 {
+    if (request.pause)
+        return ! request.pause (milliseconds) && ! stopRequested (request);
+
     for (int waited = 0; waited < milliseconds; waited += pauseStepMs)
     {
         if (stopRequested (request))

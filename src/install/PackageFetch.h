@@ -42,6 +42,10 @@ struct FetchRequest
     juce::int64 expectedSize = 0;
     std::function<void (float)> onProgress;  // 0 to 1, after each chunk; may be empty
     std::function<bool()> shouldStop;        // true ends the transfer at once; may be empty
+    /** Waits up to the given milliseconds before another try, less once told to stop, and
+        is true when told to stop. May be empty: then the pause looks at `shouldStop` now and
+        then. */
+    std::function<bool (int milliseconds)> pause;
     std::function<void (const FetchRetry&)> onRetry;  // before each new try; may be empty
     RetryPlan retries;
     /** When not empty, `destination` holds the start of this package from an earlier try,

@@ -61,7 +61,8 @@ std::optional<FileLock> tryToHold (const juce::File& tempFolder, const juce::Str
 }
 
 std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName,
-                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting)
+                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting,
+                              const std::function<bool (int milliseconds)>& pause)
 {
     bool hasSaid = false;
     for (;;)
@@ -76,7 +77,10 @@ std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& 
 
         if (! std::exchange (hasSaid, true) && onWaiting)
             onWaiting();
-        juce::Thread::sleep (waitStepMs);
+        if (! pause)
+            juce::Thread::sleep (waitStepMs);
+        else if (pause (waitStepMs))
+            return std::nullopt;
     }
 }
 }

@@ -25,7 +25,9 @@ std::optional<FileLock> tryToHold (const juce::File& tempFolder, const juce::Str
 
 /** Holds `holdName`, waiting while someone else does (`onWaiting`, which may be empty, is
     told once when it has to wait); nothing once `shouldStop` (which may be empty) says so
-    or the lock file can't be made. */
+    or the lock file can't be made. Between looks it waits on `pause` (true: told to stop)
+    when given, else sleeps a moment. */
 std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName,
-                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting);
+                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting,
+                              const std::function<bool (int milliseconds)>& pause = {});
 }

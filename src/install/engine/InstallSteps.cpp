@@ -52,10 +52,12 @@ InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executa
 
     // The package lands in the folder named after the product's id (see downloadPackage).
     steps.holdWorkFolder = [tempFolder = places.tempFolder] (const Catalog::Product& product, const PackageDownloadOptions& options) {
-        return TempFolderLocks::hold (tempFolder, product.id, options.shouldStop, [&] {
-            if (options.onStatus)
-                options.onStatus (JobTexts::waitingForAnotherHub (product.name));
-        });
+        return TempFolderLocks::hold (
+            tempFolder, product.id, options.shouldStop, [&] {
+                if (options.onStatus)
+                    options.onStatus (JobTexts::waitingForAnotherHub (product.name));
+            },
+            options.pause);
     };
     return steps;
 }

@@ -225,6 +225,7 @@ juce::String InstallWorker::downloadAll (const InstallJob& job, std::vector<Item
 
             PackageDownloadOptions options;
             options.shouldStop = [this] { return shouldStop(); };
+            options.pause = [this] (int milliseconds) { return jobStop.waitFor (milliseconds); };
             options.onProgress = [this, index] (float value) { setSlot ((size_t) index, Slot::active, value); };
             options.unpackBudget = &unpackBudget;
             options.onStatus = [this] (const juce::String& line) { setStatusLine (line); };

@@ -345,6 +345,33 @@ TEST (InstallWorker, ACancelWhileDownloadingChangesNothingAndOneWhileApplyingIsI
     EXPECT_EQ (waitForResult (worker).text, "Installed Product c. Rescan plugins in your music software to see the change");
 }
 
+TEST (InstallWorker, APauseOfTheDownloadEndsTheMomentTheJobIsCancelledOrTheHubCloses)
+{
+    for (const bool closes : { false, true })
+    {
+        ScriptedSteps script;
+        auto steps = script.make();
+        std::atomic<bool> pausing { false };
+        // A download waiting before its next try, as a fetch does after a broken transfer.
+        steps.download = [&] (const InstallJob&, const Catalog::Product&, const PackageDownloadOptions& options) {
+            pausing = true;
+            return PackageDownloadResult { {}, {}, options.pause (30000) };
+        };
+        InstallWorker worker (ScriptedSteps::places(), std::move (steps));
+
+        ASSERT_TRUE (worker.start (task (true, { "a" })));
+        ASSERT_TRUE (waitUntil ([&] { return pausing.load(); }));
+        const auto stoppedAt = juce::Time::getMillisecondCounter();
+        if (closes)
+            worker.stop (10000);
+        else
+            worker.cancel();
+        const auto end = closes ? worker.takeProgress().outcome.value_or (JobOutcome {}) : waitForResult (worker);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - stoppedAt, 1000u) << "closes: " << closes;
+        EXPECT_EQ (end.end, closes ? JobEnd::stopped : JobEnd::cancelled);
+    }
+}
+
 TEST (InstallWorker, SpaceIsAskedForBeforeTheFirstByteAndBeforeTheChanges)
 {
     {
