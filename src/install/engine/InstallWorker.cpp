@@ -162,14 +162,16 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
     }
 
     if (error.isEmpty())
+    {
         error = applyChanges (job, items);
 
-    // The Hub closed while the administrator step ran: that step may still read what the
-    // job downloaded, so the next clean-up takes it, not this one.
-    if (error.isNotEmpty() && threadShouldExit())
-    {
-        heldForALetGoStep = std::move (holds);
-        return { JobEnd::stopped, JobTexts::closing };
+        // The Hub closed while the administrator step ran: that step may still read what
+        // the job downloaded, so the next clean-up takes it, not this one.
+        if (error.isNotEmpty() && threadShouldExit())
+        {
+            heldForALetGoStep = std::move (holds);
+            return { JobEnd::stopped, JobTexts::closing };
+        }
     }
 
     // The job's own folders are free for the clean-up once its changes are made.
