@@ -24,13 +24,44 @@ void HubModel::setInstalled (InstalledMap newInstalled)
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
-void HubModel::setKeptVersions (KeptVersions::Map newKept)
+void HubModel::keepVersionsIn (const juce::File& dataFolder)
+{
+    keptFolder = dataFolder;
+    replaceKept (KeptVersions::load (dataFolder));
+}
+
+void HubModel::keepVersion (const juce::String& productId, const juce::String& version)
+{
+    auto newKept = kept;
+    newKept[productId] = version;
+    if (replaceKept (std::move (newKept)))
+        saveKept();
+}
+
+void HubModel::releaseVersions (const juce::StringArray& productIds)
+{
+    auto newKept = kept;
+    for (const auto& id : productIds)
+        newKept.erase (id);
+    if (replaceKept (std::move (newKept)))
+        saveKept();
+}
+
+bool HubModel::replaceKept (KeptVersions::Map newKept)
 {
     if (newKept == kept)
-        return;
+        return false;
     kept = std::move (newKept);
     markKept();
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    return true;
+}
+
+void HubModel::saveKept() const
+{
+    // Without a data folder (or when it can't be written) they are kept for this run only.
+    if (keptFolder != juce::File())
+        (void) KeptVersions::save (keptFolder, kept);
 }
 
 void HubModel::markKept()

@@ -121,9 +121,14 @@ public:
     void setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop);
     /** What the last scan found; each entry's `keptAt` is filled from the kept versions. */
     void setInstalled (InstalledMap newInstalled);
-    /** The versions the user went back to and keeps (product id to version). A product
-        counts as kept only while that version is the one installed. */
-    void setKeptVersions (KeptVersions::Map newKept);
+    /** The versions the user went back to and keeps (product id to version), read from the
+        data folder, which every change is then saved to. A product counts as kept only while
+        that version is the one installed. */
+    void keepVersionsIn (const juce::File& dataFolder);
+    /** The product went back to `version` and stays there. */
+    void keepVersion (const juce::String& productId, const juce::String& version);
+    /** These products were updated or removed: none is kept any longer. */
+    void releaseVersions (const juce::StringArray& productIds);
     const KeptVersions::Map& getKeptVersions() const noexcept { return kept; }
 
     /** The shop's last storefront (an empty one when it couldn't be read): prices,
@@ -227,6 +232,9 @@ private:
     int studioIndex = -1;
     InstalledMap installed;
     KeptVersions::Map kept;
+    juce::File keptFolder;
+    bool replaceKept (KeptVersions::Map newKept);
+    void saveKept() const;
     void markKept();
     Shop::Storefront storefront;
     Account account;

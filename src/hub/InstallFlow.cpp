@@ -190,21 +190,16 @@ void InstallFlow::startJob (const Job& job)
 void InstallFlow::updateKeeping()
 {
     // Going back keeps the product at that version; any other install or a removal ends it.
-    auto kept = model.getKeptVersions();
+    juce::StringArray ids;
     for (auto index : lastJob.products)
         if (const auto* product = model.getProduct (index))
-        {
-            if (lastJob.install && lastJob.earlierVersion.isNotEmpty())
-                kept[product->id] = lastJob.earlierVersion;
-            else
-                kept.erase (product->id);
-        }
+            ids.add (product->id);
 
-    if (kept == model.getKeptVersions())
-        return;
-    model.setKeptVersions (std::move (kept));
-    if (onKeptChanged)
-        onKeptChanged();
+    if (lastJob.install && lastJob.earlierVersion.isNotEmpty())
+        for (const auto& id : ids)
+            model.keepVersion (id, lastJob.earlierVersion);
+    else
+        model.releaseVersions (ids);
 }
 
 void InstallFlow::cancel()

@@ -269,8 +269,10 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
 
 TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdateOrARemoval)
 {
-    int keptChanges = 0;
-    flow->onKeptChanged = [&] { ++keptChanges; };
+    // The model saves every change in the data folder.
+    const auto data = hub.folder / "data";
+    hub.model.keepVersionsIn (data);
+    const auto saved = [&] { return KeptVersions::load (data); };
     hub.placeBundle ("Alpha.vst3", "1.2.0");
     hub.placeBundle ("Bravo.vst3", "1.0.0");
     hub.catalogFlow.rescan();
@@ -292,7 +294,7 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     EXPECT_EQ (status(), "Went back to Alpha 1.1.0; it stays there until you update it");
     EXPECT_EQ (hub.model.getInstalled().at ("a").keptAt, "1.1.0");
     EXPECT_EQ (hub.model.getKeptVersions(), (KeptVersions::Map { { "a", "1.1.0" } }));
-    EXPECT_EQ (keptChanges, 1);
+    EXPECT_EQ (saved(), hub.model.getKeptVersions());
 
     // UPDATE ALL leaves it; Bravo's update still goes.
     flow->updateAll();
@@ -307,7 +309,7 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     finishJob();
     EXPECT_EQ (hub.model.getInstalled().at ("a").version, "1.2.0");
     EXPECT_TRUE (hub.model.getKeptVersions().empty());
-    EXPECT_EQ (keptChanges, 2);
+    EXPECT_TRUE (saved().empty());
 
     // So does a removal.
     flow->goBack (0, "1.1.0");
@@ -316,4 +318,12 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     finishJob();
     EXPECT_FALSE (isPresent ("a"));
     EXPECT_TRUE (hub.model.getKeptVersions().empty());
+    EXPECT_TRUE (saved().empty());
+
+    // A Hub started again keeps what was saved.
+    flow->goBack (0, "1.1.0");
+    finishJob();
+    HubModel next;
+    next.keepVersionsIn (data);
+    EXPECT_EQ (next.getKeptVersions(), (KeptVersions::Map { { "a", "1.1.0" } }));
 }
