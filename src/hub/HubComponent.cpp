@@ -36,7 +36,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
       purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
                     { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
                       [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } }),
-      hubUpdateFlow (model, notices, settings.version, HubUpdateSteps::make (settings, connection))
+      hubUpdateFlow (model, settings.version, HubUpdateSteps::make (settings, connection))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {

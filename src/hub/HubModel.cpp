@@ -2,6 +2,8 @@
 
 #include "local/Versions.h"
 
+#include <algorithm>
+
 void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop)
 {
     catalog = std::move (newCatalog);
@@ -19,8 +21,10 @@ void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, c
 
 void HubModel::setInstalled (InstalledMap newInstalled)
 {
-    installed = std::move (newInstalled);
+    std::swap (installed, newInstalled);
     markKept();
+    if (installed == newInstalled)
+        return;
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
@@ -76,12 +80,16 @@ void HubModel::markKept()
 
 void HubModel::setStorefront (Shop::Storefront newStorefront)
 {
+    if (newStorefront == storefront)
+        return;
     storefront = std::move (newStorefront);
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
 void HubModel::setAccount (const Account& newAccount)
 {
+    if (newAccount == account)
+        return;
     account = newAccount;
     listeners.call ([] (Listener& listener) { listener.accountChanged(); });
     // Ownership on the account and the tester's rights follow who is signed in.
@@ -90,6 +98,8 @@ void HubModel::setAccount (const Account& newAccount)
 
 void HubModel::setCredits (const Shop::Credits& newCredits)
 {
+    if (newCredits == credits)
+        return;
     credits = newCredits;
     listeners.call ([] (Listener& listener) { listener.accountChanged(); });
 }
@@ -199,7 +209,10 @@ void HubModel::setStudioOpening (bool isStarting)
 
 void HubModel::setStatus (const juce::String& text, bool isError)
 {
-    statusLine = { text, isError };
+    const StatusLine newLine { text, isError };
+    if (newLine == statusLine)
+        return;
+    statusLine = newLine;
     listeners.call ([] (Listener& listener) { listener.statusLineChanged(); });
 }
 
@@ -211,19 +224,49 @@ void HubModel::setInstallScope (InstallScope newScope)
     listeners.call ([] (Listener& listener) { listener.installScopeChanged(); });
 }
 
+bool HubModel::Notice::operator== (const Notice& other) const noexcept
+{
+    const auto sameText = [] (const NoticeBar::Action& a, const NoticeBar::Action& b) { return a.text == b.text; };
+    return message == other.message && colour == other.colour && origin == other.origin
+        && std::equal (actions.begin(), actions.end(), other.actions.begin(), other.actions.end(), sameText);
+}
+
 void HubModel::setNotice (Notice newNotice)
 {
+    if (newNotice == notice)
+        return;
     notice = std::move (newNotice);
     listeners.call ([] (Listener& listener) { listener.noticeChanged(); });
 }
 
 void HubModel::setPurchase (std::optional<Purchase> newPurchase)
 {
+    if (newPurchase == purchase)
+        return;
     purchase = std::move (newPurchase);
+    listeners.call ([] (Listener& listener) { listener.purchaseChanged(); });
+}
+
+void HubModel::setPurchaseStarting (const juce::String& productName)
+{
+    if (productName == startingPurchaseName)
+        return;
+    startingPurchaseName = productName;
+    listeners.call ([] (Listener& listener) { listener.purchaseChanged(); });
+}
+
+void HubModel::setHubUpdate (const HubUpdate& newUpdate)
+{
+    if (newUpdate == hubUpdate)
+        return;
+    hubUpdate = newUpdate;
+    listeners.call ([] (Listener& listener) { listener.hubUpdateChanged(); });
 }
 
 void HubModel::setFormMessage (const FormMessage& message)
 {
+    if (message == formMessage)
+        return;
     formMessage = message;
     listeners.call ([] (Listener& listener) { listener.formMessageChanged(); });
 }

@@ -214,7 +214,6 @@ void InstallFlow::poll()
         worker.takeAskingPermission();
         model.setJob ({});
         notices.clearFlash();
-        notices.update();
         catalogFlow.rescan();
         if (result->changed)
             updateKeeping();
@@ -255,10 +254,7 @@ void InstallFlow::poll()
             job.summary = model.getJob().summary;
         }
 
-        const bool noticeChanges = job.summary != model.getJob().summary || job.canCancel != model.getJob().canCancel;
         model.setJob (job);
-        if (noticeChanges)
-            notices.update();
     }
 
     if (auto line = worker.takeStatus())

@@ -185,9 +185,9 @@ TEST_F (InstallFlowTest, ProgressReachesTheModelAndRequestsWhileWorkingAreDroppe
     EXPECT_DOUBLE_EQ (hub.model.progressOf (0), 0.25);
     EXPECT_TRUE (hub.model.getJob().canCancel);
     EXPECT_TRUE (hub.model.getJob().summary.startsWith ("Downloading 1 of 1")) << hub.model.getJob().summary;
-    EXPECT_EQ (hub.model.getNotice().message, hub.model.getJob().summary) << "the notice bar shows the job";
-    ASSERT_EQ (hub.model.getNotice().actions.size(), 1u);
-    EXPECT_EQ (hub.model.getNotice().actions[0].text, "Cancel");
+    EXPECT_EQ (hub.notice().message, hub.model.getJob().summary) << "the notice bar shows the job";
+    ASSERT_EQ (hub.notice().actions.size(), 1u);
+    EXPECT_EQ (hub.notice().actions[0].text, "Cancel");
     EXPECT_LT (hub.model.progressOf (1), 0.0);
 
     flow->install (1);
@@ -238,7 +238,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     finishJob();
     EXPECT_EQ (status(), "The system didn't get permission to install. Nothing was changed");
     EXPECT_TRUE (hub.model.getStatusLine().isError);
-    const auto notice = hub.model.getNotice();
+    const auto notice = hub.notice();
     EXPECT_EQ (notice.message, status());
     ASSERT_EQ (notice.actions.size(), 1u);
     EXPECT_EQ (notice.actions[0].text, "Install just for me");
@@ -250,7 +250,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     EXPECT_TRUE (isPresent ("a"));
     EXPECT_EQ (hub.model.getInstalled().at ("a").scope, InstallScope::justMe);
     EXPECT_TRUE ((hub.folder / "home/.vst3").isDirectory());
-    EXPECT_FALSE (hub.model.getNotice().isVisible()) << "the offer is gone once taken";
+    EXPECT_FALSE (hub.notice().isVisible()) << "the offer is gone once taken";
 
     // An update of a copy for everyone that can't get permission goes just for me too.
     hub.model.setInstallScope (InstallScope::everyone);
@@ -259,7 +259,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     ASSERT_TRUE (isPresent ("b"));
     flow->install (1);
     finishJob();
-    const auto offer = hub.model.getNotice();  // a copy: the click replaces the notice
+    const auto offer = hub.notice();  // a copy: the click replaces the notice
     ASSERT_EQ (offer.actions.size(), 1u) << status();
     offer.actions[0].run();
     finishJob();
