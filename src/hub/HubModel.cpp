@@ -4,6 +4,22 @@
 
 #include <algorithm>
 
+namespace
+{
+using Listeners = juce::ListenerList<HubModel::Listener>;
+
+/** Puts `value` in `field` and tells the listeners `change`, only when it really changes. */
+template <typename Value>
+bool changeTo (Listeners& listeners, Value& field, Value value, void (HubModel::Listener::*change)())
+{
+    if (value == field)
+        return false;
+    field = std::move (value);
+    listeners.call ([change] (HubModel::Listener& listener) { (listener.*change)(); });
+    return true;
+}
+}
+
 void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop)
 {
     catalog = std::move (newCatalog);
@@ -80,28 +96,19 @@ void HubModel::markKept()
 
 void HubModel::setStorefront (Shop::Storefront newStorefront)
 {
-    if (newStorefront == storefront)
-        return;
-    storefront = std::move (newStorefront);
-    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    changeTo (listeners, storefront, std::move (newStorefront), &Listener::productsChanged);
 }
 
 void HubModel::setAccount (const Account& newAccount)
 {
-    if (newAccount == account)
-        return;
-    account = newAccount;
-    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
     // Ownership on the account and the tester's rights follow who is signed in.
-    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    if (changeTo (listeners, account, newAccount, &Listener::accountChanged))
+        listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
 void HubModel::setCredits (const Shop::Credits& newCredits)
 {
-    if (newCredits == credits)
-        return;
-    credits = newCredits;
-    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
+    changeTo (listeners, credits, newCredits, &Listener::accountChanged);
 }
 
 const Catalog::Product* HubModel::getProduct (int index) const noexcept
@@ -183,10 +190,7 @@ std::vector<EditionOffer> HubModel::offersFor (const Catalog::Product& product) 
 //==============================================================================
 void HubModel::setJob (const Job& newJob)
 {
-    if (newJob == job)
-        return;
-    job = newJob;
-    listeners.call ([] (Listener& listener) { listener.jobChanged(); });
+    changeTo (listeners, job, newJob, &Listener::jobChanged);
 }
 
 double HubModel::progressOf (int productIndex) const noexcept
@@ -201,27 +205,17 @@ double HubModel::progressOf (int productIndex) const noexcept
 
 void HubModel::setStudioOpening (bool isStarting)
 {
-    if (isStarting == studioOpening)
-        return;
-    studioOpening = isStarting;
-    listeners.call ([] (Listener& listener) { listener.studioOpeningChanged(); });
+    changeTo (listeners, studioOpening, isStarting, &Listener::studioOpeningChanged);
 }
 
 void HubModel::setStatus (const juce::String& text, bool isError)
 {
-    const StatusLine newLine { text, isError };
-    if (newLine == statusLine)
-        return;
-    statusLine = newLine;
-    listeners.call ([] (Listener& listener) { listener.statusLineChanged(); });
+    changeTo (listeners, statusLine, { text, isError }, &Listener::statusLineChanged);
 }
 
 void HubModel::setInstallScope (InstallScope newScope)
 {
-    if (newScope == installScope)
-        return;
-    installScope = newScope;
-    listeners.call ([] (Listener& listener) { listener.installScopeChanged(); });
+    changeTo (listeners, installScope, newScope, &Listener::installScopeChanged);
 }
 
 bool HubModel::Notice::operator== (const Notice& other) const noexcept
@@ -233,42 +227,27 @@ bool HubModel::Notice::operator== (const Notice& other) const noexcept
 
 void HubModel::setNotice (Notice newNotice)
 {
-    if (newNotice == notice)
-        return;
-    notice = std::move (newNotice);
-    listeners.call ([] (Listener& listener) { listener.noticeChanged(); });
+    changeTo (listeners, notice, std::move (newNotice), &Listener::noticeChanged);
 }
 
 void HubModel::setPurchase (std::optional<Purchase> newPurchase)
 {
-    if (newPurchase == purchase)
-        return;
-    purchase = std::move (newPurchase);
-    listeners.call ([] (Listener& listener) { listener.purchaseChanged(); });
+    changeTo (listeners, purchase, std::move (newPurchase), &Listener::purchaseChanged);
 }
 
 void HubModel::setPurchaseStarting (const juce::String& productName)
 {
-    if (productName == startingPurchaseName)
-        return;
-    startingPurchaseName = productName;
-    listeners.call ([] (Listener& listener) { listener.purchaseChanged(); });
+    changeTo (listeners, startingPurchaseName, productName, &Listener::purchaseChanged);
 }
 
 void HubModel::setHubUpdate (const HubUpdate& newUpdate)
 {
-    if (newUpdate == hubUpdate)
-        return;
-    hubUpdate = newUpdate;
-    listeners.call ([] (Listener& listener) { listener.hubUpdateChanged(); });
+    changeTo (listeners, hubUpdate, newUpdate, &Listener::hubUpdateChanged);
 }
 
 void HubModel::setFormMessage (const FormMessage& message)
 {
-    if (message == formMessage)
-        return;
-    formMessage = message;
-    listeners.call ([] (Listener& listener) { listener.formMessageChanged(); });
+    changeTo (listeners, formMessage, message, &Listener::formMessageChanged);
 }
 
 //==============================================================================
