@@ -147,7 +147,6 @@ void AccountFlow::refreshed (const Refresh& result)
     }
 
     catalogFlow.rescan();
-    notices.update();
 
     if (result.storefront.error.isNotEmpty())
         model.setStatus (result.storefront.error, true);

@@ -36,7 +36,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
       purchaseFlow (model, connection, notices, accountFlow, catalogFlow,
                     { settings.dataFolder, settings.studioTokenFile, settings.opensBrowser,
                       [] (const juce::String& address) { juce::URL (address).launchInDefaultBrowser(); } }),
-      hubUpdateFlow (model, notices, settings.version, HubUpdateSteps::make (settings, connection))
+      hubUpdateFlow (model, settings.version, HubUpdateSteps::make (settings, connection))
 {
     for (auto* viewport : { &gridViewport, &pageViewport, &profileViewport })
     {
@@ -65,7 +65,7 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
     wireViews();
     setWantsKeyboardFocus (true);
     model.setInstallScope (loadChosenScope (settings.dataFolder));
-    model.setKeptVersions (KeptVersions::load (settings.dataFolder));
+    model.keepVersionsIn (settings.dataFolder);
     model.addListener (this);
 
     catalogFlow.load();
@@ -134,7 +134,6 @@ void HubComponent::wireViews()
     notices.onUpdateHub = [this] { hubUpdateFlow.updateHub(); };
     notices.onCancelJob = [this] { installFlow.cancel(); };
     installFlow.onChooseScope = [this] (InstallScope scope) { chooseInstallFor (scope); };
-    installFlow.onKeptChanged = [this] { (void) KeptVersions::save (settings.dataFolder, model.getKeptVersions()); };
     // The new Hub is already starting.
     hubUpdateFlow.onQuit = [] { juce::JUCEApplicationBase::quit(); };
 

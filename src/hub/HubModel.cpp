@@ -2,6 +2,24 @@
 
 #include "local/Versions.h"
 
+#include <algorithm>
+
+namespace
+{
+using Listeners = juce::ListenerList<HubModel::Listener>;
+
+/** Puts `value` in `field` and tells the listeners `change`, only when it really changes. */
+template <typename Value>
+bool changeTo (Listeners& listeners, Value& field, Value value, void (HubModel::Listener::*change)())
+{
+    if (value == field)
+        return false;
+    field = std::move (value);
+    listeners.call ([change] (HubModel::Listener& listener) { (listener.*change)(); });
+    return true;
+}
+}
+
 void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop)
 {
     catalog = std::move (newCatalog);
@@ -19,18 +37,51 @@ void HubModel::setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, c
 
 void HubModel::setInstalled (InstalledMap newInstalled)
 {
-    installed = std::move (newInstalled);
+    std::swap (installed, newInstalled);
     markKept();
+    if (installed == newInstalled)
+        return;
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
-void HubModel::setKeptVersions (KeptVersions::Map newKept)
+void HubModel::keepVersionsIn (const juce::File& dataFolder)
+{
+    keptFolder = dataFolder;
+    replaceKept (KeptVersions::load (dataFolder));
+}
+
+void HubModel::keepVersion (const juce::String& productId, const juce::String& version)
+{
+    auto newKept = kept;
+    newKept[productId] = version;
+    if (replaceKept (std::move (newKept)))
+        saveKept();
+}
+
+void HubModel::releaseVersions (const juce::StringArray& productIds)
+{
+    auto newKept = kept;
+    for (const auto& id : productIds)
+        newKept.erase (id);
+    if (replaceKept (std::move (newKept)))
+        saveKept();
+}
+
+bool HubModel::replaceKept (KeptVersions::Map newKept)
 {
     if (newKept == kept)
-        return;
+        return false;
     kept = std::move (newKept);
     markKept();
     listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    return true;
+}
+
+void HubModel::saveKept() const
+{
+    // Without a data folder (or when it can't be written) they are kept for this run only.
+    if (keptFolder != juce::File())
+        (void) KeptVersions::save (keptFolder, kept);
 }
 
 void HubModel::markKept()
@@ -45,22 +96,19 @@ void HubModel::markKept()
 
 void HubModel::setStorefront (Shop::Storefront newStorefront)
 {
-    storefront = std::move (newStorefront);
-    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    changeTo (listeners, storefront, std::move (newStorefront), &Listener::productsChanged);
 }
 
 void HubModel::setAccount (const Account& newAccount)
 {
-    account = newAccount;
-    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
     // Ownership on the account and the tester's rights follow who is signed in.
-    listeners.call ([] (Listener& listener) { listener.productsChanged(); });
+    if (changeTo (listeners, account, newAccount, &Listener::accountChanged))
+        listeners.call ([] (Listener& listener) { listener.productsChanged(); });
 }
 
 void HubModel::setCredits (const Shop::Credits& newCredits)
 {
-    credits = newCredits;
-    listeners.call ([] (Listener& listener) { listener.accountChanged(); });
+    changeTo (listeners, credits, newCredits, &Listener::accountChanged);
 }
 
 const Catalog::Product* HubModel::getProduct (int index) const noexcept
@@ -142,10 +190,7 @@ std::vector<EditionOffer> HubModel::offersFor (const Catalog::Product& product) 
 //==============================================================================
 void HubModel::setJob (const Job& newJob)
 {
-    if (newJob == job)
-        return;
-    job = newJob;
-    listeners.call ([] (Listener& listener) { listener.jobChanged(); });
+    changeTo (listeners, job, newJob, &Listener::jobChanged);
 }
 
 double HubModel::progressOf (int productIndex) const noexcept
@@ -160,41 +205,49 @@ double HubModel::progressOf (int productIndex) const noexcept
 
 void HubModel::setStudioOpening (bool isStarting)
 {
-    if (isStarting == studioOpening)
-        return;
-    studioOpening = isStarting;
-    listeners.call ([] (Listener& listener) { listener.studioOpeningChanged(); });
+    changeTo (listeners, studioOpening, isStarting, &Listener::studioOpeningChanged);
 }
 
 void HubModel::setStatus (const juce::String& text, bool isError)
 {
-    statusLine = { text, isError };
-    listeners.call ([] (Listener& listener) { listener.statusLineChanged(); });
+    changeTo (listeners, statusLine, { text, isError }, &Listener::statusLineChanged);
 }
 
 void HubModel::setInstallScope (InstallScope newScope)
 {
-    if (newScope == installScope)
-        return;
-    installScope = newScope;
-    listeners.call ([] (Listener& listener) { listener.installScopeChanged(); });
+    changeTo (listeners, installScope, newScope, &Listener::installScopeChanged);
+}
+
+bool HubModel::Notice::operator== (const Notice& other) const noexcept
+{
+    const auto sameText = [] (const NoticeBar::Action& a, const NoticeBar::Action& b) { return a.text == b.text; };
+    return message == other.message && colour == other.colour && origin == other.origin
+        && std::equal (actions.begin(), actions.end(), other.actions.begin(), other.actions.end(), sameText);
 }
 
 void HubModel::setNotice (Notice newNotice)
 {
-    notice = std::move (newNotice);
-    listeners.call ([] (Listener& listener) { listener.noticeChanged(); });
+    changeTo (listeners, notice, std::move (newNotice), &Listener::noticeChanged);
 }
 
 void HubModel::setPurchase (std::optional<Purchase> newPurchase)
 {
-    purchase = std::move (newPurchase);
+    changeTo (listeners, purchase, std::move (newPurchase), &Listener::purchaseChanged);
+}
+
+void HubModel::setPurchaseStarting (const juce::String& productName)
+{
+    changeTo (listeners, startingPurchaseName, productName, &Listener::purchaseChanged);
+}
+
+void HubModel::setHubUpdate (const HubUpdate& newUpdate)
+{
+    changeTo (listeners, hubUpdate, newUpdate, &Listener::hubUpdateChanged);
 }
 
 void HubModel::setFormMessage (const FormMessage& message)
 {
-    formMessage = message;
-    listeners.call ([] (Listener& listener) { listener.formMessageChanged(); });
+    changeTo (listeners, formMessage, message, &Listener::formMessageChanged);
 }
 
 //==============================================================================

@@ -21,8 +21,9 @@
 /** Everything the window shows, in one place: the catalog, what is installed, the shop's
     storefront and the account, and every status derived from them; the AI credits, the open
     purchase, the running job's progress, the status line, the notice, the sign-in form's
-    message and where the user is. Flows change it; the window listens and shows it. Every change tells
-    the listeners synchronously, and only when something really changed. Message thread only.
+    message and where the user is. Flows change it; the window and the notice bar listen. Every
+    setter tells the listeners synchronously, and only when something really changed. Message
+    thread only.
 */
 class HubModel final
 {
@@ -47,6 +48,10 @@ public:
         /** Who is signed in, or their AI credits, changed. */
         virtual void accountChanged() {}
         virtual void formMessageChanged() {}
+        /** The open purchase, or whether one is being started, changed. */
+        virtual void purchaseChanged() {}
+        /** The newer Hub offered, or whether it is being put in place or waits for a job. */
+        virtual void hubUpdateChanged() {}
     };
 
     using Account = ProfilePage::Account;
@@ -59,6 +64,12 @@ public:
         juce::String name;        // the name every message uses
         juce::String checkout;    // the checkout page's address
         juce::int64 started = 0;  // milliseconds since 1970
+
+        bool operator== (const Purchase& other) const noexcept
+        {
+            return order == other.order && product == other.product && name == other.name && checkout == other.checkout
+                && started == other.started;
+        }
     };
 
     /** The sign-in form's message on the profile page. */
@@ -67,9 +78,13 @@ public:
         bool isBusy = false;
         juce::String text;
         bool isError = false;
+
+        bool operator== (const FormMessage& other) const noexcept
+        {
+            return isBusy == other.isBusy && text == other.text && isError == other.isError;
+        }
     };
 
-    /** The running job as the window shows it. */
     /** A product a job works on, and how far along it is (0 to 1). */
     struct ProductProgress
     {
@@ -79,6 +94,7 @@ public:
         bool operator== (const ProductProgress& other) const noexcept { return index == other.index && value == other.value; }
     };
 
+    /** The running job as the window shows it. */
     struct Job
     {
         bool isWorking = false;
@@ -98,16 +114,22 @@ public:
     {
         juce::String text;
         bool isError = false;
+
+        bool operator== (const StatusLine& other) const noexcept { return text == other.text && isError == other.isError; }
     };
 
-    /** What the notice bar shows; an empty message hides the bar. */
+    /** What the notice bar shows; an empty message hides the bar. Buttons can't be compared,
+        so two notices are the same when their words, colour, button texts and `origin` are:
+        whoever makes notices whose buttons do different things gives them different origins. */
     struct Notice
     {
         juce::String message;
         juce::Colour colour;
         std::vector<NoticeBar::Action> actions;
+        int origin = 0;
 
         bool isVisible() const noexcept { return message.isNotEmpty(); }
+        bool operator== (const Notice& other) const noexcept;
     };
 
     HubModel() = default;
@@ -121,9 +143,14 @@ public:
     void setCatalog (Catalog::Contents newCatalog, juce::int64 loadedAt, const Shop::Addresses& shop);
     /** What the last scan found; each entry's `keptAt` is filled from the kept versions. */
     void setInstalled (InstalledMap newInstalled);
-    /** The versions the user went back to and keeps (product id to version). A product
-        counts as kept only while that version is the one installed. */
-    void setKeptVersions (KeptVersions::Map newKept);
+    /** The versions the user went back to and keeps (product id to version), read from the
+        data folder, which every change is then saved to. A product counts as kept only while
+        that version is the one installed. */
+    void keepVersionsIn (const juce::File& dataFolder);
+    /** The product went back to `version` and stays there. */
+    void keepVersion (const juce::String& productId, const juce::String& version);
+    /** These products were updated or removed: none is kept any longer. */
+    void releaseVersions (const juce::StringArray& productIds);
     const KeptVersions::Map& getKeptVersions() const noexcept { return kept; }
 
     /** The shop's last storefront (an empty one when it couldn't be read): prices,
@@ -183,11 +210,13 @@ public:
     void setNotice (Notice newNotice);
     const Notice& getNotice() const noexcept { return notice; }
 
-    /** The purchase waiting in the browser, if any; `isStarting` while its order is being made. */
+    /** The purchase waiting in the browser, if any. */
     void setPurchase (std::optional<Purchase> newPurchase);
-    void setPurchaseStarting (bool isStarting) { purchaseStarting = isStarting; }
     const std::optional<Purchase>& getPurchase() const noexcept { return purchase; }
-    bool isPurchaseStarting() const noexcept { return purchaseStarting; }
+    /** The name of the product whose order is being made; empty when none is. */
+    void setPurchaseStarting (const juce::String& productName);
+    bool isPurchaseStarting() const noexcept { return startingPurchaseName.isNotEmpty(); }
+    const juce::String& getStartingPurchaseName() const noexcept { return startingPurchaseName; }
 
     void setFormMessage (const FormMessage& message);
     const FormMessage& getFormMessage() const noexcept { return formMessage; }
@@ -201,8 +230,12 @@ public:
         bool waitsForJob = false;
 
         bool isOffered() const noexcept { return version.isNotEmpty() && ! isUpdating && ! waitsForJob; }
+        bool operator== (const HubUpdate& other) const noexcept
+        {
+            return version == other.version && isUpdating == other.isUpdating && waitsForJob == other.waitsForJob;
+        }
     };
-    void setHubUpdate (const HubUpdate& newUpdate) { hubUpdate = newUpdate; }
+    void setHubUpdate (const HubUpdate& newUpdate);
     const HubUpdate& getHubUpdate() const noexcept { return hubUpdate; }
 
     //==============================================================================
@@ -227,12 +260,15 @@ private:
     int studioIndex = -1;
     InstalledMap installed;
     KeptVersions::Map kept;
+    juce::File keptFolder;
+    bool replaceKept (KeptVersions::Map newKept);
+    void saveKept() const;
     void markKept();
     Shop::Storefront storefront;
     Account account;
     Shop::Credits credits;
     std::optional<Purchase> purchase;
-    bool purchaseStarting = false;
+    juce::String startingPurchaseName;
     FormMessage formMessage;
     HubUpdate hubUpdate;
     Job job;

@@ -2,7 +2,6 @@
 
 #include "install/JobTexts.h"
 #include "local/NewerHub.h"
-#include "views/look/Palette.h"
 
 namespace
 {
@@ -37,9 +36,8 @@ private:
     const std::function<void (const Outcome&)> done;
 };
 
-HubUpdateFlow::HubUpdateFlow (HubModel& modelToChange, Notices& noticesToShow, const juce::String& versionRunning, Steps stepsToUse)
+HubUpdateFlow::HubUpdateFlow (HubModel& modelToChange, const juce::String& versionRunning, Steps stepsToUse)
     : model (modelToChange),
-      notices (noticesToShow),
       runningVersion (versionRunning),
       steps (std::make_shared<const Steps> (std::move (stepsToUse)))
 {
@@ -58,7 +56,6 @@ void HubUpdateFlow::catalogReplaced()
     auto hubUpdate = model.getHubUpdate();
     hubUpdate.version = newerHubVersion (model.getCatalog(), runningVersion);
     model.setHubUpdate (hubUpdate);
-    notices.update();
 }
 
 void HubUpdateFlow::updateHub()
@@ -68,7 +65,6 @@ void HubUpdateFlow::updateHub()
         return;
 
     setUpdating (true);
-    notices.show ("Updating the Hub...", Palette::amber);
 
     worker = std::make_unique<Worker> (model.getCatalog(), runningVersion, steps,
                                        [weak = juce::WeakReference<HubUpdateFlow> (this)] (const Outcome& outcome) {
@@ -129,10 +125,7 @@ void HubUpdateFlow::finished (const Outcome& outcome)
     setUpdating (false);
 
     if (outcome.stopped)
-    {
-        notices.update();
         return;
-    }
     if (outcome.error.isEmpty())
     {
         if (onQuit)
@@ -140,7 +133,6 @@ void HubUpdateFlow::finished (const Outcome& outcome)
         return;
     }
     model.setStatus (outcome.error, true);
-    notices.update();
 }
 
 void HubUpdateFlow::setUpdating (bool isUpdating)
@@ -162,5 +154,4 @@ void HubUpdateFlow::jobChanged()
     // The job goes first: an update still downloading stops, and is offered again later.
     if (isWorking && worker != nullptr)
         worker->signalThreadShouldExit();
-    notices.update();
 }

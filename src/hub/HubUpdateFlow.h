@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hub/HubModel.h"
-#include "hub/Notices.h"
 #include "install/PackageDownload.h"
 #include "platform/FileLock.h"
 
@@ -45,7 +44,7 @@ public:
         std::function<bool()> startNewProgram;
     };
 
-    HubUpdateFlow (HubModel& model, Notices& notices, const juce::String& runningVersion, Steps steps);
+    HubUpdateFlow (HubModel& model, const juce::String& runningVersion, Steps steps);
     ~HubUpdateFlow() override;
 
     /** "Update the Hub". */
@@ -68,7 +67,6 @@ private:
     class Worker;
 
     HubModel& model;
-    Notices& notices;
     const juce::String runningVersion;
     const std::shared_ptr<const Steps> steps;
     std::unique_ptr<Worker> worker;  // while an update runs

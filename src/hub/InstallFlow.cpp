@@ -190,21 +190,16 @@ void InstallFlow::startJob (const Request& request)
 void InstallFlow::updateKeeping()
 {
     // Going back keeps the product at that version; any other install or a removal ends it.
-    auto kept = model.getKeptVersions();
+    juce::StringArray ids;
     for (auto index : lastRequest.products)
         if (const auto* product = model.getProduct (index))
-        {
-            if (lastRequest.install && lastRequest.earlierVersion.isNotEmpty())
-                kept[product->id] = lastRequest.earlierVersion;
-            else
-                kept.erase (product->id);
-        }
+            ids.add (product->id);
 
-    if (kept == model.getKeptVersions())
-        return;
-    model.setKeptVersions (std::move (kept));
-    if (onKeptChanged)
-        onKeptChanged();
+    if (lastRequest.install && lastRequest.earlierVersion.isNotEmpty())
+        for (const auto& id : ids)
+            model.keepVersion (id, lastRequest.earlierVersion);
+    else
+        model.releaseVersions (ids);
 }
 
 void InstallFlow::cancel()
@@ -219,7 +214,6 @@ void InstallFlow::poll()
     {
         model.setJob ({});
         notices.clearFlash();
-        notices.update();
         catalogFlow.rescan();
         if (outcome->madeChanges())
             updateKeeping();
@@ -259,10 +253,7 @@ void InstallFlow::poll()
             job.summary = model.getJob().summary;
         }
 
-        const bool noticeChanges = job.summary != model.getJob().summary || job.canCancel != model.getJob().canCancel;
         model.setJob (job);
-        if (noticeChanges)
-            notices.update();
     }
 
     if (progress.statusLine.has_value())

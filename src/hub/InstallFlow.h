@@ -64,10 +64,6 @@ public:
         "Install just for me" after an install for everyone couldn't get permission. */
     std::function<void (InstallScope scope)> onChooseScope;
 
-    /** The kept versions changed (a product went back, or was updated or removed): the
-        model has the new ones, for the caller to store. */
-    std::function<void()> onKeptChanged;
-
     /** Moves the engine's progress (and the line for the notice bar) into the model and
         reports a finished job. */
     void poll();

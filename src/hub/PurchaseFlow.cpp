@@ -51,10 +51,8 @@ void PurchaseFlow::buy (const juce::String& productId)
         return;
     }
 
-    model.setPurchaseStarting (true);
-    const auto opening = "Opening the checkout for " + name + "...";
-    notices.show (opening, Palette::accent);
-    model.setStatus (opening, false);
+    model.setPurchaseStarting (name);
+    model.setStatus (Notices::openingCheckoutText (name), false);
 
     struct Order
     {
@@ -69,12 +67,11 @@ void PurchaseFlow::buy (const juce::String& productId)
                 order->error = "The shop didn't give a checkout";
         },
         [this, order, productId, name] (bool workRan) {
-            model.setPurchaseStarting (false);
+            model.setPurchaseStarting ({});
             if (! workRan)
                 order->error = ShopConnection::notFinishedText;
             if (order->error.isNotEmpty())
             {
-                notices.update();
                 model.setStatus (order->error, true);
                 return;
             }
@@ -83,7 +80,6 @@ void PurchaseFlow::buy (const juce::String& productId)
             save();
             if (options.opensBrowser)
                 openCheckout();
-            notices.update();
             model.setStatus ("Finish buying " + name + " in your browser", false);
         });
 }
@@ -127,7 +123,6 @@ void PurchaseFlow::resume()
         return;
 
     model.setPurchase (*kept);
-    notices.update();
     model.setStatus ("Still waiting for the purchase of " + kept->name + " you started before", false);
 }
 
@@ -166,7 +161,6 @@ void PurchaseFlow::checked (const juce::String& order, const juce::String& statu
     {
         model.setPurchase ({});
         save();
-        notices.update();
         model.setStatus ("Thank you: " + purchase->name + " is yours. Setting it up...", false);
         purchaseDone (*purchase);
     }

@@ -37,7 +37,7 @@ ButtonState soonButton (juce::String tooltip)
     button.tooltip = std::move (tooltip);
     button.colour = StatusColours::muted;
     button.enabled = true;
-    button.explainsSoon = true;
+    button.kind = ButtonKind::soon;
     return button;
 }
 }
@@ -73,7 +73,7 @@ ProductBadge badgeFor (const Catalog::Product& product, const ProductStatus& sta
     if (status.price > 0.0 && ! isSoon (product))
         return { formatPrice (status.price), StatusColours::amber };
 
-    return { "SOON", StatusColours::muted };
+    return { "SOON", StatusColours::muted, true };
 }
 
 ButtonState buttonFor (const Catalog::Product& product,
@@ -87,6 +87,7 @@ ButtonState buttonFor (const Catalog::Product& product,
     if (isWorking)
     {
         button.label = "WORKING...";
+        button.kind = ButtonKind::working;
         button.colour = installColour (status, hasUpdate);
         button.tooltip = installTooltip (product, installed, hasUpdate);
         return button;
@@ -95,12 +96,14 @@ ButtonState buttonFor (const Catalog::Product& product,
     if (installed.present && ! hasUpdate)
     {
         button.label = "INSTALLED";
+        button.kind = ButtonKind::installed;
         button.colour = status.free ? StatusColours::green : StatusColours::accent;
         return button;
     }
 
     if (mayInstall (product, status))
     {
+        button.kind = installed.present ? ButtonKind::update : ButtonKind::install;
         button.label = installed.present ? "UPDATE" : "INSTALL";
         button.colour = installColour (status, hasUpdate);
         button.enabled = true;
@@ -115,7 +118,7 @@ ButtonState buttonFor (const Catalog::Product& product,
         button.label = "BUY " + formatPrice (status.price);
         button.colour = StatusColours::amber;
         button.enabled = true;
-        button.buys = true;
+        button.kind = ButtonKind::buy;
         button.tooltip = "Buy " + product.name + " in the VORN AUDIO shop; it installs here once it's yours";
         return button;
     }
@@ -129,6 +132,16 @@ ButtonState buttonFor (const Catalog::Product& product,
     return soonButton (product.name + " isn't out yet");
 }
 
+bool showsKept (const Catalog::Product& product, const InstalledProduct& installed)
+{
+    return installed.keptAt.isNotEmpty() && updateAvailable (product, installed);
+}
+
+juce::String keptAtText (const InstalledProduct& installed)
+{
+    return "Kept at " + installed.keptAt;
+}
+
 juce::String installedLine (const Catalog::Product& product, const InstalledProduct& installed)
 {
     if (! installed.present)
@@ -139,8 +152,8 @@ juce::String installedLine (const Catalog::Product& product, const InstalledProd
 
     const auto version = installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
 
-    if (updateAvailable (product, installed) && installed.keptAt.isNotEmpty())
-        return "Kept at " + version + " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " " + product.version + " is out";
+    if (showsKept (product, installed))
+        return keptAtText (installed) + " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " " + product.version + " is out";
 
     if (updateAvailable (product, installed))
         return "Installed " + version + ", " + product.version + " is out";

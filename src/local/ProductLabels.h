@@ -11,25 +11,44 @@ struct ProductBadge
 {
     juce::String text;
     juce::uint32 colour = 0;
+    bool isSoon = false;  // the product can't be had yet, whatever the text says
 
-    bool operator== (const ProductBadge& other) const noexcept { return text == other.text && colour == other.colour; }
+    bool operator== (const ProductBadge& other) const noexcept
+    {
+        return text == other.text && colour == other.colour && isSoon == other.isSoon;
+    }
+};
+
+/** What a product's main button is, so that views decide by it and never by its label. */
+enum class ButtonKind
+{
+    working,    // the product is in the running job
+    installed,  // up to date: nothing to do
+    install,
+    update,
+    buy,
+    soon,     // a click explains why it cannot be had yet
+    opening,  // the application was just started
+    open      // a click starts the application
 };
 
 /** What a product's main button shows and does. A click on an enabled button
-    that neither buys nor explains installs or updates the product. */
+    that neither buys, explains nor opens installs or updates the product. */
 struct ButtonState
 {
     juce::String label;
     juce::String tooltip;
-    juce::uint32 colour = 0;    // ARGB (StatusColours)
-    bool enabled = false;       // the button can be clicked
-    bool buys = false;          // a click starts buying the product
-    bool explainsSoon = false;  // a click explains why it cannot be had yet
+    juce::uint32 colour = 0;  // ARGB (StatusColours)
+    bool enabled = false;     // the button can be clicked
+    ButtonKind kind = ButtonKind::working;
+
+    bool buys() const noexcept { return kind == ButtonKind::buy; }
+    bool explainsSoon() const noexcept { return kind == ButtonKind::soon; }
 
     bool operator== (const ButtonState& other) const noexcept
     {
-        return label == other.label && tooltip == other.tooltip && colour == other.colour
-            && enabled == other.enabled && buys == other.buys && explainsSoon == other.explainsSoon;
+        return label == other.label && tooltip == other.tooltip && colour == other.colour && enabled == other.enabled
+            && kind == other.kind;
     }
 };
 
@@ -46,6 +65,13 @@ struct ButtonState
                                      const InstalledProduct& installed,
                                      bool isWorking,
                                      const ProductStatus& status);
+
+/** Whether the product's lines tell that it is kept at an earlier version: the user keeps
+    the installed version and a newer one is out. */
+[[nodiscard]] bool showsKept (const Catalog::Product& product, const InstalledProduct& installed);
+
+/** "Kept at 2.0.0": the kept version's words, which every line about it starts with. */
+[[nodiscard]] juce::String keptAtText (const InstalledProduct& installed);
 
 /** The line under a card's title and on the product page: "Not installed", "Installed
     under its old name", "Installed " + version (+ ", " + catalog version + " is out"), or

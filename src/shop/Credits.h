@@ -12,5 +12,12 @@ struct Credits
     juce::String plan;       // plan code: "proai", "pro", "dev", "plan" or another
     juce::String error;      // the last failed link's text; empty otherwise
     juce::int64 renews = 0;  // next monthly top-up, seconds since 1970; 0 or less for none
+
+    bool operator== (const Credits& other) const noexcept
+    {
+        return known == other.known && balance == other.balance && plan == other.plan && error == other.error
+            && renews == other.renews;
+    }
+    bool operator!= (const Credits& other) const noexcept { return ! operator== (other); }
 };
 }

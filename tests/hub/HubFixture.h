@@ -19,6 +19,13 @@ struct HubFixture
     Notices notices { model };
     CatalogFlow catalogFlow { model, makeSettings() };
 
+    /** The notice bar's notice once the changes made so far have reached it. */
+    const HubModel::Notice& notice()
+    {
+        notices.updateNow();
+        return model.getNotice();
+    }
+
     static juce::String catalogText()
     {
         return R"({ "shop": { "url": "http://shop.example/" }, "products": [

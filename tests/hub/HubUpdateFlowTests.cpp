@@ -23,7 +23,7 @@ struct UpdateFixture
     bool holdsDownload = false;
     juce::WaitableEvent letDownloadGo { true };
     std::atomic<bool> downloading { false }, downloadStopped { false };
-    HubUpdateFlow flow { model, notices, "0.6.2", steps() };
+    HubUpdateFlow flow { model, "0.6.2", steps() };
 
     UpdateFixture()
     {
@@ -84,13 +84,20 @@ struct UpdateFixture
         return result;
     }
 
-    bool isOffered() const { return model.getNotice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready"); }
+    bool isOffered() { return notice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready"); }
+
+    /** The notice bar's notice once the changes made so far have reached it. */
+    const HubModel::Notice& notice()
+    {
+        notices.updateNow();
+        return model.getNotice();
+    }
 
     /** Presses the offer's button and waits for the work to end. */
     void pressUpdate()
     {
-        ASSERT_EQ (model.getNotice().actions.size(), 1u);
-        model.getNotice().actions[0].run();
+        ASSERT_EQ (notice().actions.size(), 1u);
+        notice().actions[0].run();
         HubFixture::pumpUntil ([this] { return ! model.getHubUpdate().isUpdating; });
     }
 };
@@ -99,12 +106,12 @@ struct UpdateFixture
 TEST (HubUpdateFlow, TheOfferReplacesTheProgramStartsItAndQuits)
 {
     UpdateFixture hub;
-    EXPECT_EQ (hub.model.getNotice().message, "VORN AUDIO Hub 0.6.10 is ready: it updates in a few seconds and opens again");
-    ASSERT_EQ (hub.model.getNotice().actions.size(), 1u);
-    EXPECT_EQ (hub.model.getNotice().actions[0].text, "Update the Hub");
+    EXPECT_EQ (hub.notice().message, "VORN AUDIO Hub 0.6.10 is ready: it updates in a few seconds and opens again");
+    ASSERT_EQ (hub.notice().actions.size(), 1u);
+    EXPECT_EQ (hub.notice().actions[0].text, "Update the Hub");
 
-    hub.model.getNotice().actions[0].run();
-    EXPECT_EQ (hub.model.getNotice().message, "Updating the Hub...");
+    hub.notice().actions[0].run();
+    EXPECT_EQ (hub.notice().message, "Updating the Hub...");
     EXPECT_TRUE (hub.model.getHubUpdate().isUpdating);
     hub.flow.updateHub();  // a second press while it runs does nothing
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.quits > 0; }));
@@ -145,7 +152,7 @@ TEST (HubUpdateFlow, AFailureKeepsTheRunningHubSaysWhyAndOffersItAgain)
         EXPECT_EQ (hub.quits, 0);
         EXPECT_EQ (hub.model.getStatusLine().text, c.expected);
         EXPECT_TRUE (hub.model.getStatusLine().isError);
-        EXPECT_TRUE (hub.model.getNotice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready")) << "offered again";
+        EXPECT_TRUE (hub.notice().message.startsWith ("VORN AUDIO Hub 0.6.10 is ready")) << "offered again";
         juce::StringArray firstWords;
         for (const auto& call : hub.recorded())
             firstWords.add (call.upToFirstOccurrenceOf (" ", false, false));
@@ -159,14 +166,14 @@ TEST (HubUpdateFlow, ACatalogThatNoLongerOffersItEndsTheOffer)
     auto catalog = hub.model.getCatalog();
     catalog.hubVersion = "0.6.2";
     hub.model.setCatalog (catalog, 0, hub.model.getShopAddresses());
-    EXPECT_FALSE (hub.model.getNotice().isVisible());
+    EXPECT_FALSE (hub.notice().isVisible());
 }
 
 TEST (HubUpdateFlow, TheDownloadRunsOffTheShopsTurn)
 {
     UpdateFixture hub;
     hub.holdsDownload = true;
-    hub.model.getNotice().actions[0].run();
+    hub.notice().actions[0].run();
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
 
     // A shop call made meanwhile runs at once, not after the Hub's package.
@@ -194,7 +201,7 @@ TEST (HubUpdateFlow, AJobGoesFirstTheUpdateWaitsForItsEnd)
 
     // A job that starts while the package downloads stops the update, which says nothing.
     hub.holdsDownload = true;
-    hub.model.getNotice().actions[0].run();
+    hub.notice().actions[0].run();
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
     hub.model.setJob ({ true, {}, {}, false });
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return ! hub.model.getHubUpdate().isUpdating; }));
@@ -211,7 +218,7 @@ TEST (HubUpdateFlow, ClosingTheHubStopsTheDownloadWithinASecond)
 {
     UpdateFixture hub;
     hub.holdsDownload = true;
-    hub.model.getNotice().actions[0].run();
+    hub.notice().actions[0].run();
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return hub.downloading.load(); }));
 
     const auto closing = juce::Time::getMillisecondCounter();

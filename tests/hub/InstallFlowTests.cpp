@@ -186,9 +186,9 @@ TEST_F (InstallFlowTest, ProgressReachesTheModelAndRequestsWhileWorkingAreDroppe
     EXPECT_DOUBLE_EQ (hub.model.progressOf (0), 0.25);
     EXPECT_TRUE (hub.model.getJob().canCancel);
     EXPECT_TRUE (hub.model.getJob().summary.startsWith ("Downloading 1 of 1")) << hub.model.getJob().summary;
-    EXPECT_EQ (hub.model.getNotice().message, hub.model.getJob().summary) << "the notice bar shows the job";
-    ASSERT_EQ (hub.model.getNotice().actions.size(), 1u);
-    EXPECT_EQ (hub.model.getNotice().actions[0].text, "Cancel");
+    EXPECT_EQ (hub.notice().message, hub.model.getJob().summary) << "the notice bar shows the job";
+    ASSERT_EQ (hub.notice().actions.size(), 1u);
+    EXPECT_EQ (hub.notice().actions[0].text, "Cancel");
     EXPECT_LT (hub.model.progressOf (1), 0.0);
 
     flow->install (1);
@@ -239,7 +239,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     finishJob();
     EXPECT_EQ (status(), "The system didn't get permission to install. Nothing was changed");
     EXPECT_TRUE (hub.model.getStatusLine().isError);
-    const auto notice = hub.model.getNotice();
+    const auto notice = hub.notice();
     EXPECT_EQ (notice.message, status());
     ASSERT_EQ (notice.actions.size(), 1u);
     EXPECT_EQ (notice.actions[0].text, "Install just for me");
@@ -251,7 +251,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     EXPECT_TRUE (isPresent ("a"));
     EXPECT_EQ (hub.model.getInstalled().at ("a").scope, InstallScope::justMe);
     EXPECT_TRUE ((hub.folder / "home/.vst3").isDirectory());
-    EXPECT_FALSE (hub.model.getNotice().isVisible()) << "the offer is gone once taken";
+    EXPECT_FALSE (hub.notice().isVisible()) << "the offer is gone once taken";
 
     // An update of a copy for everyone that can't get permission goes just for me too.
     hub.model.setInstallScope (InstallScope::everyone);
@@ -260,7 +260,7 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
     ASSERT_TRUE (isPresent ("b"));
     flow->install (1);
     finishJob();
-    const auto offer = hub.model.getNotice();  // a copy: the click replaces the notice
+    const auto offer = hub.notice();  // a copy: the click replaces the notice
     ASSERT_EQ (offer.actions.size(), 1u) << status();
     offer.actions[0].run();
     finishJob();
@@ -270,8 +270,10 @@ TEST_F (InstallFlowTest, WithoutTheAdministratorsPermissionTheSameJobCanGoJustTo
 
 TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdateOrARemoval)
 {
-    int keptChanges = 0;
-    flow->onKeptChanged = [&] { ++keptChanges; };
+    // The model saves every change in the data folder.
+    const auto data = hub.folder / "data";
+    hub.model.keepVersionsIn (data);
+    const auto saved = [&] { return KeptVersions::load (data); };
     hub.placeBundle ("Alpha.vst3", "1.2.0");
     hub.placeBundle ("Bravo.vst3", "1.0.0");
     hub.catalogFlow.rescan();
@@ -293,7 +295,7 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     EXPECT_EQ (status(), "Went back to Alpha 1.1.0; it stays there until you update it");
     EXPECT_EQ (hub.model.getInstalled().at ("a").keptAt, "1.1.0");
     EXPECT_EQ (hub.model.getKeptVersions(), (KeptVersions::Map { { "a", "1.1.0" } }));
-    EXPECT_EQ (keptChanges, 1);
+    EXPECT_EQ (saved(), hub.model.getKeptVersions());
 
     // UPDATE ALL leaves it; Bravo's update still goes.
     flow->updateAll();
@@ -308,7 +310,7 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     finishJob();
     EXPECT_EQ (hub.model.getInstalled().at ("a").version, "1.2.0");
     EXPECT_TRUE (hub.model.getKeptVersions().empty());
-    EXPECT_EQ (keptChanges, 2);
+    EXPECT_TRUE (saved().empty());
 
     // So does a removal.
     flow->goBack (0, "1.1.0");
@@ -317,4 +319,12 @@ TEST_F (InstallFlowTest, GoingBackAsksInstallsThatVersionAndKeepsItUntilAnUpdate
     finishJob();
     EXPECT_FALSE (isPresent ("a"));
     EXPECT_TRUE (hub.model.getKeptVersions().empty());
+    EXPECT_TRUE (saved().empty());
+
+    // A Hub started again keeps what was saved.
+    flow->goBack (0, "1.1.0");
+    finishJob();
+    HubModel next;
+    next.keepVersionsIn (data);
+    EXPECT_EQ (next.getKeptVersions(), (KeptVersions::Map { { "a", "1.1.0" } }));
 }

@@ -31,7 +31,7 @@ TEST (PurchaseFlow, APaidCheckoutIsNoticedThankedAndInstalled)
     EXPECT_TRUE (purchase.checkout.startsWith (hub.shop.server.baseUrl() + "/shop-sim/checkout/"));
     EXPECT_EQ (hub.model.getStatusLine().text, "Finish buying Corvale Bass in your browser");
     EXPECT_EQ (keptPurchase (hub)["order"].toString(), purchase.order) << "kept in case the Hub closes";
-    EXPECT_TRUE (hub.model.getNotice().isVisible());
+    EXPECT_TRUE (hub.notice().isVisible());
 
     hub.purchaseFlow.buy ("corvale-poly");
     EXPECT_EQ (hub.model.getStatusLine().text, "Finish (or cancel) the purchase that's open first");
@@ -40,7 +40,7 @@ TEST (PurchaseFlow, APaidCheckoutIsNoticedThankedAndInstalled)
     ASSERT_TRUE (hub.settle ("Completed"));
     ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.installed.empty(); }));
     EXPECT_EQ (hub.installed, std::vector<int> { hub.model.indexOfProduct ("corvale-bass") });
-    EXPECT_EQ (hub.model.getNotice().message, "Thank you: Corvale Bass is yours. Installing it now...");
+    EXPECT_EQ (hub.notice().message, "Thank you: Corvale Bass is yours. Installing it now...");
     EXPECT_FALSE (hub.model.getPurchase().has_value());
     EXPECT_FALSE (hub.settings.dataFolder.getChildFile ("purchase.json").exists());
     EXPECT_TRUE (hub.model.getStorefront().findProduct ("corvale-bass")->owned) << "the storefront was asked again";
@@ -62,7 +62,7 @@ TEST (PurchaseFlow, AStudioEditionInstallsTheStudioAndACreditPackRaisesTheBalanc
     ASSERT_TRUE (hub.settle ("Completed"));
     ASSERT_TRUE (hub.pumpUntil ([&] { return hub.model.getCredits().balance > before; }));
     EXPECT_EQ (hub.model.getCredits().balance, before + 500);
-    EXPECT_EQ (hub.model.getNotice().message, "Thank you: 500 credits added. Wisp has 3,000 credits now");
+    EXPECT_EQ (hub.notice().message, "Thank you: 500 credits added. Wisp has 3,000 credits now");
     EXPECT_EQ (hub.installed.size(), 1u) << "a pack installs nothing";
 }
 
@@ -93,7 +93,7 @@ TEST (PurchaseFlow, ALeftOrCancelledPurchaseBuysNothingAndIsForgotten)
             hub.clockOffsetMs = (PurchaseFlow::longestWaitSeconds + 1) * 1000;
 
         ASSERT_TRUE (hub.pumpUntil ([&] { return ! hub.model.getPurchase().has_value(); }));
-        EXPECT_EQ (hub.model.getNotice().message, c.expected);
+        EXPECT_EQ (hub.notice().message, c.expected);
         EXPECT_FALSE (hub.settings.dataFolder.getChildFile ("purchase.json").exists());
         EXPECT_TRUE (hub.installed.empty());
     }

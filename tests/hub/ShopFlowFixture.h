@@ -41,6 +41,13 @@ struct ShopFlowFixture
 
     ~ShopFlowFixture() { connection.stop (30000); }
 
+    /** The notice bar's notice once the changes made so far have reached it. */
+    const HubModel::Notice& notice()
+    {
+        notices.updateNow();
+        return model.getNotice();
+    }
+
     static HubSettings makeSettings (const TestShop& testShop, const TempFolder& temp)
     {
         HubSettings values;

@@ -41,7 +41,7 @@ TEST_F (StudioLauncherTest, AStartedStudioCountsAsStartingForAWhile)
     launcher.openStudio();
 
     EXPECT_TRUE (hub.model.isStudioOpening());
-    EXPECT_EQ (hub.model.getNotice().message, "Opening Studio...");
+    EXPECT_EQ (hub.notice().message, "Opening Studio...");
     EXPECT_FALSE (hub.model.getStatusLine().isError);
     EXPECT_TRUE (HubFixture::pumpUntil ([this] { return ! hub.model.isStudioOpening(); }));
 }
@@ -53,7 +53,7 @@ TEST_F (StudioLauncherTest, ARunningStudioComesToTheFrontInsteadOfStartingAgain)
     ASSERT_TRUE (HubFixture::pumpUntil ([&] { return running.isRunning(); }));
 
     launcher.openStudio();
-    EXPECT_EQ (hub.model.getNotice().message, "Studio is already open: it's in front now");
+    EXPECT_EQ (hub.notice().message, "Studio is already open: it's in front now");
     EXPECT_EQ (hub.model.getStatusLine().text, "Studio is already open: it's in front now");
     EXPECT_FALSE (hub.model.isStudioOpening()) << "nothing was started";
 }
@@ -65,5 +65,6 @@ TEST (StudioLauncher, ACatalogWithoutAStudioDoesNothing)
     StudioLauncher launcher (model, notices, juce::File ("/nonexistent"), juce::File ("/nonexistent"), {});
     launcher.openStudio();
     EXPECT_TRUE (model.getStatusLine().text.isEmpty());
+    notices.updateNow();
     EXPECT_FALSE (model.getNotice().isVisible());
 }

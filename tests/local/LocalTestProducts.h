@@ -63,13 +63,14 @@ inline void PrintTo (const ProductStatus& status, std::ostream* out)
 
 inline void PrintTo (const ProductBadge& badge, std::ostream* out)
 {
-    *out << "{\"" << badge.text << "\", 0x" << juce::String::toHexString ((juce::int64) badge.colour) << "}";
+    *out << "{\"" << badge.text << "\", 0x" << juce::String::toHexString ((juce::int64) badge.colour)
+         << (badge.isSoon ? ", soon" : "") << "}";
 }
 
 inline void PrintTo (const ButtonState& button, std::ostream* out)
 {
     *out << "{\"" << button.label << "\", colour 0x" << juce::String::toHexString ((juce::int64) button.colour)
-         << ", enabled " << button.enabled << ", buys " << button.buys << ", explainsSoon " << button.explainsSoon
+         << ", enabled " << button.enabled << ", kind " << (int) button.kind
          << ", tooltip \"" << button.tooltip << "\"}";
 }
 

@@ -62,14 +62,13 @@ Setup studioSetup()
     return setup;
 }
 
-ButtonState button (const char* label, juce::uint32 colour, bool enabled, bool buys, bool explainsSoon, const char* tooltip)
+ButtonState button (const char* label, juce::uint32 colour, bool enabled, ButtonKind kind, const char* tooltip)
 {
     ButtonState state;
     state.label = label;
     state.colour = colour;
     state.enabled = enabled;
-    state.buys = buys;
-    state.explainsSoon = explainsSoon;
+    state.kind = kind;
     state.tooltip = juce::CharPointer_UTF8 (tooltip);
     return state;
 }
@@ -148,7 +147,7 @@ TEST_P (ProductBadgeRule, FirstConditionThatHolds)
 {
     const auto& c = GetParam();
     const auto setup = c.makeSetup();
-    EXPECT_EQ (badgeFor (setup.product, setup.status()), (ProductBadge { c.text, c.colour })) << c.description;
+    EXPECT_EQ (badgeFor (setup.product, setup.status()), (ProductBadge { c.text, c.colour, juce::String (c.text) == "SOON" })) << c.description;
 }
 
 // clang-format off
@@ -202,62 +201,62 @@ TEST_P (ProductButtonRule, FirstCaseThatHolds)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P (Working, ProductButtonRule, ::testing::Values (
-    ButtonCase { "free, installing", [] { return freeProduct().isWorking(); }, button ("WORKING...", green, false, false, false, "") },
-    ButtonCase { "paid and owned, installing", [] { return paidProduct().ownedInShop().signedInAs (false).isWorking(); }, button ("WORKING...", accent, false, false, false, "") },
-    ButtonCase { "updating an old version", [] { return freeProduct().present ("1.0.0").isWorking(); }, button ("WORKING...", amber, false, false, false, "Version 2.0.0 is out") },
-    ButtonCase { "updating from an earlier name", [] { return freeProduct().underOldName ("2.0.0").isWorking(); }, button ("WORKING...", amber, false, false, false, earlierName) },
-    ButtonCase { "removing an up-to-date product", [] { return freeProduct().present ("2.0.0").isWorking(); }, button ("WORKING...", green, false, false, false, "") },
-    ButtonCase { "working wins over SOON", [] { return paidProduct().withAccess ("soon").isWorking(); }, button ("WORKING...", accent, false, false, false, "") }));
+    ButtonCase { "free, installing", [] { return freeProduct().isWorking(); }, button ("WORKING...", green, false, ButtonKind::working, "") },
+    ButtonCase { "paid and owned, installing", [] { return paidProduct().ownedInShop().signedInAs (false).isWorking(); }, button ("WORKING...", accent, false, ButtonKind::working, "") },
+    ButtonCase { "updating an old version", [] { return freeProduct().present ("1.0.0").isWorking(); }, button ("WORKING...", amber, false, ButtonKind::working, "Version 2.0.0 is out") },
+    ButtonCase { "updating from an earlier name", [] { return freeProduct().underOldName ("2.0.0").isWorking(); }, button ("WORKING...", amber, false, ButtonKind::working, earlierName) },
+    ButtonCase { "removing an up-to-date product", [] { return freeProduct().present ("2.0.0").isWorking(); }, button ("WORKING...", green, false, ButtonKind::working, "") },
+    ButtonCase { "working wins over SOON", [] { return paidProduct().withAccess ("soon").isWorking(); }, button ("WORKING...", accent, false, ButtonKind::working, "") }));
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P (Installed, ProductButtonRule, ::testing::Values (
-    ButtonCase { "free, up to date", [] { return freeProduct().present ("2.0.0"); }, button ("INSTALLED", green, false, false, false, "") },
-    ButtonCase { "owned, up to date", [] { return paidProduct().ownedInShop().signedInAs (false).present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") },
-    ButtonCase { "installed newer than the catalog", [] { return freeProduct().present ("3.0.0"); }, button ("INSTALLED", green, false, false, false, "") },
-    ButtonCase { "1.2 against 1.2.0", [] { return freeProduct().present ("1.2").withCatalogVersion ("1.2.0"); }, button ("INSTALLED", green, false, false, false, "") },
-    ButtonCase { "present but not ours to install", [] { return paidProduct().present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") },
-    ButtonCase { "present but soon", [] { return paidProduct().withAccess ("soon").present ("2.0.0"); }, button ("INSTALLED", accent, false, false, false, "") }));
+    ButtonCase { "free, up to date", [] { return freeProduct().present ("2.0.0"); }, button ("INSTALLED", green, false, ButtonKind::installed, "") },
+    ButtonCase { "owned, up to date", [] { return paidProduct().ownedInShop().signedInAs (false).present ("2.0.0"); }, button ("INSTALLED", accent, false, ButtonKind::installed, "") },
+    ButtonCase { "installed newer than the catalog", [] { return freeProduct().present ("3.0.0"); }, button ("INSTALLED", green, false, ButtonKind::installed, "") },
+    ButtonCase { "1.2 against 1.2.0", [] { return freeProduct().present ("1.2").withCatalogVersion ("1.2.0"); }, button ("INSTALLED", green, false, ButtonKind::installed, "") },
+    ButtonCase { "present but not ours to install", [] { return paidProduct().present ("2.0.0"); }, button ("INSTALLED", accent, false, ButtonKind::installed, "") },
+    ButtonCase { "present but soon", [] { return paidProduct().withAccess ("soon").present ("2.0.0"); }, button ("INSTALLED", accent, false, ButtonKind::installed, "") }));
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P (InstallAndUpdate, ProductButtonRule, ::testing::Values (
-    ButtonCase { "free", [] { return freeProduct(); }, button ("INSTALL", green, true, false, false, "") },
-    ButtonCase { "owned on the account", [] { return paidProduct().ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, false, false, "") },
-    ButtonCase { "1.2 against 1.10", [] { return freeProduct().present ("1.2").withCatalogVersion ("1.10"); }, button ("UPDATE", amber, true, false, false, "Version 1.10 is out") },
-    ButtonCase { "owned, older", [] { return paidProduct().ownedInShop().signedInAs (false).present ("1.0.0"); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out") },
-    ButtonCase { "present, version unknown", [] { return freeProduct().present (""); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out") },
-    ButtonCase { "under its earlier name", [] { return freeProduct().underOldName ("2.0.0"); }, button ("UPDATE", amber, true, false, false, earlierName) },
-    ButtonCase { "kept at an earlier version", [] { return freeProduct().keptAt ("1.0.0"); }, button ("UPDATE", amber, true, false, false, "Version 2.0.0 is out: updating stops keeping 1.0.0") },
-    ButtonCase { "testers-only, free, tester", [] { return freeProduct().withAccess ("testers").signedInAs (true); }, button ("INSTALL", green, true, false, false, "") },
-    ButtonCase { "testers-only, owned, not a tester", [] { return paidProduct().withAccess ("testers").ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, false, false, "") },
-    ButtonCase { "Studio: Lite is free", [] { return studioSetup(); }, button ("INSTALL", accent, true, false, false, "") },
-    ButtonCase { "developer catalog installs soon products", [] { return paidProduct().withAccess ("soon").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") },
-    ButtonCase { "developer catalog installs unpaid products", [] { return paidProduct().fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") },
-    ButtonCase { "developer catalog installs testers' Studio", [] { return studioSetup().withAccess ("testers").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, false, false, "") }));
+    ButtonCase { "free", [] { return freeProduct(); }, button ("INSTALL", green, true, ButtonKind::install, "") },
+    ButtonCase { "owned on the account", [] { return paidProduct().ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, ButtonKind::install, "") },
+    ButtonCase { "1.2 against 1.10", [] { return freeProduct().present ("1.2").withCatalogVersion ("1.10"); }, button ("UPDATE", amber, true, ButtonKind::update, "Version 1.10 is out") },
+    ButtonCase { "owned, older", [] { return paidProduct().ownedInShop().signedInAs (false).present ("1.0.0"); }, button ("UPDATE", amber, true, ButtonKind::update, "Version 2.0.0 is out") },
+    ButtonCase { "present, version unknown", [] { return freeProduct().present (""); }, button ("UPDATE", amber, true, ButtonKind::update, "Version 2.0.0 is out") },
+    ButtonCase { "under its earlier name", [] { return freeProduct().underOldName ("2.0.0"); }, button ("UPDATE", amber, true, ButtonKind::update, earlierName) },
+    ButtonCase { "kept at an earlier version", [] { return freeProduct().keptAt ("1.0.0"); }, button ("UPDATE", amber, true, ButtonKind::update, "Version 2.0.0 is out: updating stops keeping 1.0.0") },
+    ButtonCase { "testers-only, free, tester", [] { return freeProduct().withAccess ("testers").signedInAs (true); }, button ("INSTALL", green, true, ButtonKind::install, "") },
+    ButtonCase { "testers-only, owned, not a tester", [] { return paidProduct().withAccess ("testers").ownedInShop().signedInAs (false); }, button ("INSTALL", accent, true, ButtonKind::install, "") },
+    ButtonCase { "Studio: Lite is free", [] { return studioSetup(); }, button ("INSTALL", accent, true, ButtonKind::install, "") },
+    ButtonCase { "developer catalog installs soon products", [] { return paidProduct().withAccess ("soon").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, ButtonKind::install, "") },
+    ButtonCase { "developer catalog installs unpaid products", [] { return paidProduct().fromDeveloperCatalog(); }, button ("INSTALL", accent, true, ButtonKind::install, "") },
+    ButtonCase { "developer catalog installs testers' Studio", [] { return studioSetup().withAccess ("testers").fromDeveloperCatalog(); }, button ("INSTALL", accent, true, ButtonKind::install, "") }));
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P (BuyAndSoon, ProductButtonRule, ::testing::Values (
-    ButtonCase { "paid, real shop, guest", [] { return paidProduct(); }, button ("BUY $49", amber, true, true, false, buyTip) },
-    ButtonCase { "storefront price", [] { return paidProduct().listedAt (39.5); }, button ("BUY $39.50", amber, true, true, false, buyTip) },
-    ButtonCase { "owned but signed out", [] { return paidProduct().ownedInShop(); }, button ("BUY $49", amber, true, true, false, buyTip) },
-    ButtonCase { "testers-only, paid, sellable", [] { return paidProduct().withAccess ("testers"); }, button ("BUY $49", amber, true, true, false, buyTip) },
-    ButtonCase { "test shop, signed-in tester", [] { return paidProduct().testShop().signedInAs (true); }, button ("BUY $49", amber, true, true, false, buyTip) },
-    ButtonCase { "test shop, guest", [] { return paidProduct().testShop(); }, button ("SOON", muted, true, false, true, onSaleSoonTip) },
-    ButtonCase { "test shop, not a tester", [] { return paidProduct().testShop().signedInAs (false); }, button ("SOON", muted, true, false, true, onSaleSoonTip) },
-    ButtonCase { "soon with a price, even when it can be bought", [] { return paidProduct().withAccess ("soon"); }, button ("SOON", muted, true, false, true, notOutTip) },
-    ButtonCase { "soon and free", [] { return freeProduct().withAccess ("soon"); }, button ("SOON", muted, true, false, true, notOutTip) },
-    ButtonCase { "testers-only, free, not a tester", [] { return freeProduct().withAccess ("testers"); }, button ("SOON", muted, true, false, true, inTestingTip) },
-    ButtonCase { "testers-only, unpriced", [] { return unpricedProduct().withAccess ("testers").signedInAs (false); }, button ("SOON", muted, true, false, true, inTestingTip) },
-    ButtonCase { "no price anywhere", [] { return unpricedProduct(); }, button ("SOON", muted, true, false, true, notOutTip) }));
+    ButtonCase { "paid, real shop, guest", [] { return paidProduct(); }, button ("BUY $49", amber, true, ButtonKind::buy, buyTip) },
+    ButtonCase { "storefront price", [] { return paidProduct().listedAt (39.5); }, button ("BUY $39.50", amber, true, ButtonKind::buy, buyTip) },
+    ButtonCase { "owned but signed out", [] { return paidProduct().ownedInShop(); }, button ("BUY $49", amber, true, ButtonKind::buy, buyTip) },
+    ButtonCase { "testers-only, paid, sellable", [] { return paidProduct().withAccess ("testers"); }, button ("BUY $49", amber, true, ButtonKind::buy, buyTip) },
+    ButtonCase { "test shop, signed-in tester", [] { return paidProduct().testShop().signedInAs (true); }, button ("BUY $49", amber, true, ButtonKind::buy, buyTip) },
+    ButtonCase { "test shop, guest", [] { return paidProduct().testShop(); }, button ("SOON", muted, true, ButtonKind::soon, onSaleSoonTip) },
+    ButtonCase { "test shop, not a tester", [] { return paidProduct().testShop().signedInAs (false); }, button ("SOON", muted, true, ButtonKind::soon, onSaleSoonTip) },
+    ButtonCase { "soon with a price, even when it can be bought", [] { return paidProduct().withAccess ("soon"); }, button ("SOON", muted, true, ButtonKind::soon, notOutTip) },
+    ButtonCase { "soon and free", [] { return freeProduct().withAccess ("soon"); }, button ("SOON", muted, true, ButtonKind::soon, notOutTip) },
+    ButtonCase { "testers-only, free, not a tester", [] { return freeProduct().withAccess ("testers"); }, button ("SOON", muted, true, ButtonKind::soon, inTestingTip) },
+    ButtonCase { "testers-only, unpriced", [] { return unpricedProduct().withAccess ("testers").signedInAs (false); }, button ("SOON", muted, true, ButtonKind::soon, inTestingTip) },
+    ButtonCase { "no price anywhere", [] { return unpricedProduct(); }, button ("SOON", muted, true, ButtonKind::soon, notOutTip) }));
 // clang-format on
 
 TEST (ProductButtonRule, StudioForTestersNamesTheStudio)
 {
     const auto setup = studioSetup().withAccess ("testers");
     EXPECT_EQ (buttonFor (setup.product, setup.installed, false, setup.status()),
-               button ("SOON", muted, true, false, true, "Elvarin Studio is in testing: it opens to everyone at its launch"));
+               button ("SOON", muted, true, ButtonKind::soon, "Elvarin Studio is in testing: it opens to everyone at its launch"));
 }
 
 // installedLine

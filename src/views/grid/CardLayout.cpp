@@ -65,18 +65,20 @@ juce::String productStatusText (const Catalog::Product& product, const Installed
     return "Installed " + versionText (installed);
 }
 
-juce::String fitStatusLine (const juce::String& fullText, bool isPresent, float room,
-                            const std::function<float (const juce::String&)>& widthOf)
+juce::StringArray productStatusLines (const Catalog::Product& product, const InstalledProduct& installed)
 {
-    // The line may squeeze to 80 % before it counts as not fitting. An installed product's
-    // line shortens first: a kept one to "Kept at 2.0.0", then "Kept"; any other to "Installed".
-    juce::StringArray candidates { fullText };
-    if (isPresent && fullText.startsWith ("Kept at "))
-        candidates.addArray ({ fullText.upToFirstOccurrenceOf (" " + middleDot + " ", false, false), "Kept" });
-    else if (isPresent)
-        candidates.add ("Installed");
+    const auto full = productStatusText (product, installed);
+    if (! installed.present)
+        return { full };
+    if (showsKept (product, installed))
+        return { full, keptAtText (installed), "Kept" };
+    return { full, "Installed" };
+}
 
-    for (const auto& text : candidates)
+juce::String fitStatusLine (const juce::StringArray& lines, float room, const std::function<float (const juce::String&)>& widthOf)
+{
+    // A line may squeeze to 80 % before it counts as not fitting.
+    for (const auto& text : lines)
         if (room >= 0.8f * widthOf (text))
             return text;
     return {};
@@ -150,6 +152,7 @@ ButtonState studioPrimaryButton (const ButtonState& fromRules, bool isOpening, b
 
     if (isOpening)
     {
+        button.kind = ButtonKind::opening;
         button.label = "Opening Studio...";
         button.tooltip = "Studio is starting";
         return button;
@@ -157,6 +160,7 @@ ButtonState studioPrimaryButton (const ButtonState& fromRules, bool isOpening, b
 
     if (canOpen)
     {
+        button.kind = ButtonKind::open;
         button.label = "Open Studio";
         button.tooltip = "Start Elvarin Studio (" + editionName + " on this computer)";
         button.enabled = true;
@@ -165,9 +169,9 @@ ButtonState studioPrimaryButton (const ButtonState& fromRules, bool isOpening, b
 
     button = fromRules;
 
-    if (button.label == "INSTALL")
+    if (button.kind == ButtonKind::install)
         button.label = "Install Studio";
-    else if (button.label == "UPDATE")
+    else if (button.kind == ButtonKind::update)
         button.label = "Update Studio";
 
     return button;

@@ -30,11 +30,14 @@ namespace CardLayout
     and its version. */
 [[nodiscard]] juce::String productStatusText (const Catalog::Product& product, const InstalledProduct& installed);
 
-/** The status line that fits `room` pixels, given how wide a text would be drawn:
-    an installed product falls back to "Installed" (a kept one to "Kept at 2.0.0", then
-    "Kept"); empty when even that is more than
-    25 % too wide (then nothing is drawn). */
-[[nodiscard]] juce::String fitStatusLine (const juce::String& fullText, bool isPresent, float room,
+/** The product card's status line and its shorter forms, longest first: an installed
+    product's falls back to "Installed", a kept one's to "Kept at 2.0.0", then "Kept"; a
+    missing product's never shortens. */
+[[nodiscard]] juce::StringArray productStatusLines (const Catalog::Product& product, const InstalledProduct& installed);
+
+/** The first of `lines` that fits `room` pixels, given how wide a text would be drawn;
+    empty when even the last is more than 25 % too wide (then nothing is drawn). */
+[[nodiscard]] juce::String fitStatusLine (const juce::StringArray& lines, float room,
                                           const std::function<float (const juce::String&)>& widthOf);
 
 /** The display face at the largest height from `startSize` down (half a pixel at a time,

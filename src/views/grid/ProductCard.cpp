@@ -66,10 +66,10 @@ void ProductCard::setState (const InstalledProduct& newInstalled, bool isBusy, d
     actionButton.setTooltip (buttonState.tooltip);
     actionButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (buttonState.colour));
     actionButton.setEnabled (buttonState.enabled);
-    actionButton.setToggleState (buttonState.enabled && ! buttonState.explainsSoon, juce::dontSendNotification);
+    actionButton.setToggleState (buttonState.enabled && ! buttonState.explainsSoon(), juce::dontSendNotification);
 
     // A busy card keeps its button, so the work in progress stays visible on it.
-    actionButton.setVisible (buttonState.label != "INSTALLED" || busy);
+    actionButton.setVisible (buttonState.kind != ButtonKind::installed || busy);
     removeButton.setVisible (installed.present && ! busy);
 
     resized();
@@ -132,12 +132,12 @@ void ProductCard::resized()
 
 void ProductCard::actionClicked()
 {
-    if (buttonState.buys)
+    if (buttonState.buys())
     {
         if (onBuy)
             onBuy();
     }
-    else if (buttonState.explainsSoon)
+    else if (buttonState.explainsSoon())
     {
         if (onExplain)
             onExplain();
@@ -181,8 +181,7 @@ void ProductCard::paintInfo (juce::Graphics& g, const CardLayout::ProductCardLay
     }
 
     const auto font = Fonts::uiFont (11.0f, Fonts::bold);
-    const auto line = CardLayout::fitStatusLine (CardLayout::productStatusText (product, installed), installed.present,
-                                                 row.rest.getWidth(),
+    const auto line = CardLayout::fitStatusLine (CardLayout::productStatusLines (product, installed), row.rest.getWidth(),
                                                  [&font] (const juce::String& text) { return Fonts::textWidth (text, font); });
 
     if (line.isEmpty())

@@ -71,7 +71,7 @@ void StudioCard::setState (const InstalledProduct& newInstalled, bool isBusy, do
 
     const auto fromRules = buttonFor (*studio, installed, busy, status);
     canOpen = installed.present && ! updateAvailable (*studio, installed) && ! busy;
-    soon = fromRules.label == "SOON";
+    soon = fromRules.kind == ButtonKind::soon;
     applyPrimaryButton (CardLayout::studioPrimaryButton (fromRules, opening, canOpen, editionName));
 
     proButton.setVisible (false);

@@ -139,8 +139,8 @@ void PageActions::applyButtonState()
     actionButton.setTooltip (buttonState.tooltip);
     actionButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (buttonState.colour));
     actionButton.setEnabled (buttonState.enabled);
-    actionButton.setToggleState (buttonState.enabled && ! buttonState.explainsSoon, juce::dontSendNotification);
-    actionButton.setVisible (hasProduct && (busy || buttonState.label != "INSTALLED"));
+    actionButton.setToggleState (buttonState.enabled && ! buttonState.explainsSoon(), juce::dontSendNotification);
+    actionButton.setVisible (hasProduct && (busy || buttonState.kind != ButtonKind::installed));
 
     removeButton.setVisible (hasProduct && isPresent && ! busy);
 
@@ -157,9 +157,9 @@ void PageActions::actionClicked()
 
     if (canOpen)
         call (onOpenApp);
-    else if (buttonState.buys)
+    else if (buttonState.buys())
         call (onBuy);
-    else if (buttonState.explainsSoon)
+    else if (buttonState.explainsSoon())
         call (onExplain);
     else
         call (onInstall);

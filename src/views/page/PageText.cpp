@@ -46,7 +46,7 @@ juce::String priceFact (const ProductStatus& status, const ProductBadge& badge)
     if (status.owned)
         return "Yours, on this account";
 
-    return badge.text == "SOON" ? juce::String ("Not on sale yet") : badge.text;
+    return badge.isSoon ? juce::String ("Not on sale yet") : badge.text;
 }
 
 std::vector<Fact> factsFor (const Catalog::Product& product, const ProductStatus& status)
@@ -92,6 +92,7 @@ ActionButton actionButtonFor (const Catalog::Product& product, const InstalledPr
         return button;
     }
 
+    button.state.kind = ButtonKind::open;
     button.state.label = "Open " + product.name;
     button.state.tooltip = "Start " + product.name;
     button.state.colour = StatusColours::accent;

@@ -88,8 +88,8 @@ juce::String statusLine (const Catalog::Product& product, const InstalledProduct
         return "Under its old name" + separator + "UPDATE renames it";
 
     const auto version = installed.version.isNotEmpty() ? installed.version : juce::String ("version unknown");
-    if (installed.keptAt.isNotEmpty() && updateAvailable (product, installed))
-        return "Kept at " + version + separator + product.version + " is out";
+    if (showsKept (product, installed))
+        return keptAtText (installed) + separator + product.version + " is out";
     return version + separator + (updateAvailable (product, installed) ? product.version + " is out" : juce::String ("up to date"));
 }
 

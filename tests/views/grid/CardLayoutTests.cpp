@@ -83,31 +83,43 @@ TEST (CardLayoutTexts, StatusLineFallsBackToInstalledThenToNothing)
     EXPECT_EQ (CardLayout::productStatusText (product, { true, false, "" }), "Installed (version unknown)");
     EXPECT_EQ (CardLayout::productStatusText (product, { true, true, "1.0.0" }), "Installed under its old name");
 
-    // "Installed 2.0.0" is 90 pixels here, "Installed" 54: each may squeeze to 80 %.
-    struct Case
+    // Longest first: a missing product's line never shortens; a kept one's shortens to the
+    // version kept, and only while a newer one is out.
+    InstalledProduct keptBack { true, false, "1.0.0" };
+    keptBack.keptAt = "1.0.0";
+    InstalledProduct keptAtNewest { true, false, "2.0.0" };
+    keptAtNewest.keptAt = "2.0.0";
+    struct LinesCase
     {
+        const char* what;
+        InstalledProduct installed;
+        juce::StringArray expected;
+    };
+    for (const auto& c : { LinesCase { "missing", {}, { "Not installed" } },
+                           LinesCase { "installed", { true, false, "2.0.0" }, { "Installed 2.0.0", "Installed" } },
+                           LinesCase { "under its old name", { true, true, "1.0.0" }, { "Installed under its old name", "Installed" } },
+                           LinesCase { "kept back", keptBack, { "Kept at 1.0.0 " + dot + " 2.0.0 is out", "Kept at 1.0.0", "Kept" } },
+                           LinesCase { "kept at the newest", keptAtNewest, { "Installed 2.0.0", "Installed" } } })
+        EXPECT_EQ (CardLayout::productStatusLines (product, c.installed), c.expected) << c.what;
+
+    // Six pixels a character, and each line may squeeze to 80 %: "Installed 2.0.0" is 90
+    // pixels, "Installed" 54; the kept line 168, "Kept at 1.0.0" 78, "Kept" 24.
+    const auto installed = CardLayout::productStatusLines (product, { true, false, "2.0.0" });
+    const auto kept = CardLayout::productStatusLines (product, keptBack);
+    const juce::StringArray missing { "Installed 2.0.0" };
+    struct FitCase
+    {
+        const juce::StringArray& lines;
         float room;
-        bool present;
         const char* expected;
     };
-    for (const auto& c : { Case { 90.0f, true, "Installed 2.0.0" },
-                           Case { 72.0f, true, "Installed 2.0.0" },
-                           Case { 71.9f, true, "Installed" },
-                           Case { 43.2f, true, "Installed" },
-                           Case { 43.0f, true, "" },
-                           Case { 71.9f, false, "" } })  // not installed: never shortened
-        EXPECT_EQ (CardLayout::fitStatusLine ("Installed 2.0.0", c.present, c.room, sixPerCharacter), juce::String (c.expected))
-            << c.room << (c.present ? " present" : " absent");
-
-    // Kept at an earlier version: the whole line (28 characters, 168 pixels), then the
-    // version kept (13, 78), then the word (4, 24).
-    InstalledProduct kept { true, false, "1.0.0" };
-    kept.keptAt = "1.0.0";
-    const auto keptLine = CardLayout::productStatusText (product, kept);
-    EXPECT_EQ (keptLine, juce::String::fromUTF8 ("Kept at 1.0.0 \xc2\xb7 2.0.0 is out"));
-    for (const auto& c : { Case { 140.0f, true, "Kept at 1.0.0 \xc2\xb7 2.0.0 is out" }, Case { 134.0f, true, "Kept at 1.0.0" },
-                           Case { 60.0f, true, "Kept" }, Case { 19.0f, true, "" } })
-        EXPECT_EQ (CardLayout::fitStatusLine (keptLine, c.present, c.room, sixPerCharacter), juce::String::fromUTF8 (c.expected)) << c.room;
+    for (const auto& c : { FitCase { installed, 90.0f, "Installed 2.0.0" }, FitCase { installed, 72.0f, "Installed 2.0.0" },
+                           FitCase { installed, 71.9f, "Installed" }, FitCase { installed, 43.2f, "Installed" },
+                           FitCase { installed, 43.0f, "" }, FitCase { missing, 71.9f, "" },
+                           FitCase { kept, 140.0f, "Kept at 1.0.0 \xc2\xb7 2.0.0 is out" }, FitCase { kept, 134.0f, "Kept at 1.0.0" },
+                           FitCase { kept, 60.0f, "Kept" }, FitCase { kept, 19.0f, "" } })
+        EXPECT_EQ (CardLayout::fitStatusLine (c.lines, c.room, sixPerCharacter), juce::String::fromUTF8 (c.expected))
+            << c.lines[0] << " in " << c.room;
 }
 
 TEST (CardLayoutTexts, TitleShrinksInHalfPixelsDownToItsMinimum)
@@ -188,26 +200,30 @@ TEST (CardLayoutTexts, EditionPillPrefersHereThenFreeThenOwnedThenPrice)
 
 TEST (CardLayoutTexts, StudioPrimaryButtonOpensStartsOrInstalls)
 {
-    ButtonState install { "INSTALL", "", 0xFF12A184, true, false, false };
-    ButtonState update { "UPDATE", "Version 1.9.0 is out", 0xFFB9811D, true, false, false };
+    ButtonState install { "INSTALL", "", 0xFF12A184, true, ButtonKind::install };
+    ButtonState update { "UPDATE", "Version 1.9.0 is out", 0xFFB9811D, true, ButtonKind::update };
 
     const auto opening = CardLayout::studioPrimaryButton (install, true, true, "Elvarin Pro Studio");
     EXPECT_EQ (opening.label, "Opening Studio...");
     EXPECT_EQ (opening.tooltip, "Studio is starting");
     EXPECT_FALSE (opening.enabled);
+    EXPECT_EQ (opening.kind, ButtonKind::opening);
 
     const auto open = CardLayout::studioPrimaryButton (install, false, true, "Elvarin Pro Studio");
     EXPECT_EQ (open.label, "Open Studio");
     EXPECT_EQ (open.tooltip, "Start Elvarin Studio (Elvarin Pro Studio on this computer)");
     EXPECT_EQ (open.colour, Palette::accent.getARGB());
     EXPECT_TRUE (open.enabled);
+    EXPECT_EQ (open.kind, ButtonKind::open);
 
     EXPECT_EQ (CardLayout::studioPrimaryButton (install, false, false, "x").label, "Install Studio");
     const auto updating = CardLayout::studioPrimaryButton (update, false, false, "x");
     EXPECT_EQ (updating.label, "Update Studio");
     EXPECT_EQ (updating.tooltip, update.tooltip);
     EXPECT_EQ (updating.colour, update.colour);
-    EXPECT_EQ (CardLayout::studioPrimaryButton ({ "WORKING...", "", 0, false, false, false }, false, false, "x").label, "WORKING...");
+    EXPECT_EQ (CardLayout::studioPrimaryButton ({ "WORKING...", "", 0, false, ButtonKind::working }, false, false, "x").label, "WORKING...");
+    // The kind decides, not the label: a button labelled like another keeps its own.
+    EXPECT_EQ (CardLayout::studioPrimaryButton ({ "INSTALL", "", 0, true, ButtonKind::buy }, false, false, "x").label, "INSTALL");
 }
 
 //==============================================================================

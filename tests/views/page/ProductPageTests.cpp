@@ -224,7 +224,7 @@ TEST (ProductPageButton, AnInstalledCurrentAppCanBeOpened)
         {
             EXPECT_EQ (button.state.tooltip.toStdString(), "Start Elvarin Studio");
             EXPECT_TRUE (button.state.enabled);
-            EXPECT_FALSE (button.state.buys || button.state.explainsSoon);
+            EXPECT_EQ (button.state.kind, ButtonKind::open);
         }
     }
 }
