@@ -15,6 +15,22 @@ juce::String versionText (const InstalledProduct& installed)
     return installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
 }
 
+// The product card: the picture on top, then the mark, kind line and name beside it, the
+// tagline, and the status row with the buttons at the bottom.
+constexpr int productTextHeight = 138;  // all but the picture
+constexpr int cardMargin = 14;
+constexpr int cardBottomMargin = 12;
+constexpr int cardButtonHeight = 26;
+constexpr int actionButtonWidth = 108;
+constexpr int removeButtonWidth = 78;
+constexpr int cardButtonGap = 6;
+constexpr float statusToButtons = 8.0f;
+constexpr float statusRowHeight = 30.0f;
+constexpr float markSize = 38.0f;
+constexpr float markToTitle = 11.0f;
+constexpr float kindLineHeight = 15.0f;
+constexpr float markToTagline = 6.0f;
+
 /** The next row of a column that runs out of height: each row gets its nominal height
     or whatever is left. */
 struct ColumnCursor
@@ -180,35 +196,42 @@ ProductCardLayout layoutProductCard (int width, int height, bool showsAction, bo
     const float h = (float) height;
 
     ProductCardLayout layout;
-    layout.pictureHeight = std::max (0.0f, h - 138.0f);
+    layout.pictureHeight = std::max (0.0f, h - (float) productTextHeight);
 
-    const int buttonTop = height - 12 - 26;
-    int buttonsRight = width - 14;
+    const int buttonTop = height - cardBottomMargin - cardButtonHeight;
+    // Where the buttons start, placed right to left; the status row ends before it.
+    int buttonsLeft = width - cardMargin;
 
     if (showsAction)
     {
-        layout.actionButton = { buttonsRight - 108, buttonTop, 108, 26 };
-        buttonsRight = layout.actionButton.getX() - 6;
+        layout.actionButton = { buttonsLeft - actionButtonWidth, buttonTop, actionButtonWidth, cardButtonHeight };
+        buttonsLeft = layout.actionButton.getX() - cardButtonGap;
     }
 
     if (showsRemove)
-        layout.removeButton = { buttonsRight - 78, buttonTop, 78, 26 };
+    {
+        layout.removeButton = { buttonsLeft - removeButtonWidth, buttonTop, removeButtonWidth, cardButtonHeight };
+        buttonsLeft = layout.removeButton.getX();
+    }
 
-    const float top = layout.pictureHeight + 12.0f;
-    const float contentHeight = std::max (0.0f, h - layout.pictureHeight - 24.0f);
-    const float textBlock = std::max (0.0f, contentHeight - 30.0f);
-    const float markRow = std::min (38.0f, textBlock);
+    const float margin = (float) cardMargin;
+    const float top = layout.pictureHeight + (float) cardBottomMargin;
+    const float contentHeight = std::max (0.0f, h - layout.pictureHeight - 2.0f * (float) cardBottomMargin);
+    const float textBlock = std::max (0.0f, contentHeight - statusRowHeight);
+    const float markRow = std::min (markSize, textBlock);
 
-    layout.mark = { 14.0f, top, std::max (0.0f, std::min (38.0f, w - 28.0f)), markRow };
+    layout.mark = { margin, top, std::max (0.0f, std::min (markSize, w - 2.0f * margin)), markRow };
 
-    const float columnX = layout.mark.getRight() + 11.0f;
-    const float columnWidth = std::max (0.0f, w - 14.0f - columnX);
-    layout.kindLine = { columnX, top, columnWidth, std::min (15.0f, markRow) };
-    layout.name = { columnX, top + 15.0f, columnWidth, std::max (0.0f, markRow - 15.0f) };
-    layout.tagline = { 14.0f, top + markRow + 6.0f, std::max (0.0f, w - 28.0f), std::max (0.0f, textBlock - markRow - 6.0f) };
+    const float columnX = layout.mark.getRight() + markToTitle;
+    const float columnWidth = std::max (0.0f, w - margin - columnX);
+    layout.kindLine = { columnX, top, columnWidth, std::min (kindLineHeight, markRow) };
+    layout.name = { columnX, top + kindLineHeight, columnWidth, std::max (0.0f, markRow - kindLineHeight) };
+    layout.tagline = { margin, top + markRow + markToTagline, std::max (0.0f, w - 2.0f * margin),
+                       std::max (0.0f, textBlock - markRow - markToTagline) };
 
-    layout.statusRow = { 14.0f, h - 12.0f - 30.0f, std::max (0.0f, w - 28.0f), std::min (30.0f, contentHeight) };
-    layout.statusWidth = w - 28.0f - (showsRemove ? 78.0f : 0.0f) - (showsAction ? 114.0f : 0.0f) - 8.0f;
+    layout.statusRow = { margin, h - (float) cardBottomMargin - statusRowHeight, std::max (0.0f, w - 2.0f * margin),
+                         std::min (statusRowHeight, contentHeight) };
+    layout.statusWidth = (float) buttonsLeft - statusToButtons - layout.statusRow.getX();
     return layout;
 }
 
