@@ -31,6 +31,40 @@ constexpr float markToTitle = 11.0f;
 constexpr float kindLineHeight = 15.0f;
 constexpr float markToTagline = 6.0f;
 
+// The Studio card: the picture on the left (none on a narrow card), the text column beside
+// it and a band of buttons along the column's bottom. The card's border is a pixel wide on
+// each side, hence the 2s, halves and 1s.
+constexpr float studioTextMinWidth = 560.0f;  // the picture leaves the text at least this
+constexpr float studioPictureShare = 0.44f;
+constexpr float studioPictureMinWidth = 220.0f;  // narrower, no picture at all
+constexpr int studioButtonsLeftInset = 25;
+constexpr int studioButtonsRightInset = 23;
+constexpr int studioButtonsFromBottom = 55;
+constexpr int studioButtonHeight = 34;
+constexpr int studioButtonGap = 10;
+constexpr int primaryButtonWidth = 164;
+constexpr int proButtonWidth = 156;
+constexpr float studioTextInset = 24.0f;
+constexpr float studioTextTop = 20.5f;
+constexpr float studioButtonBand = 41.0f;
+constexpr float studioTextBottomMargin = 44.0f;
+constexpr float eyebrowHeight = 16.0f;
+constexpr float studioTitleHeight = 34.0f;
+constexpr float studioTaglineHeight = 20.0f;
+constexpr float studioRowGap = 12.0f;
+constexpr float editionsRowHeight = 58.0f;
+constexpr float studioStatusHeight = 18.0f;
+constexpr float barHeight = 6.0f;
+constexpr float barRoom = 10.0f;
+constexpr float editionBoxGap = 10.0f;
+constexpr float editionBoxPadding = 12.0f;
+constexpr float editionNameTop = 9.0f;
+constexpr float editionLineHeight = 20.0f;  // the edition's name, then the band of its pill
+
+// The status row's pill and what follows it.
+constexpr float pillHeight = 18.0f;
+constexpr float pillGap = 8.0f;  // the most of the gap under the status line the bar is centred in
+
 /** The next row of a column that runs out of height: each row gets its nominal height
     or whatever is left. */
 struct ColumnCursor
@@ -242,21 +276,21 @@ StatusRowParts layoutStatusRow (juce::Rectangle<float> statusRow, float statusWi
     const float centreY = statusRow.getCentreY();
 
     StatusRowParts parts;
-    parts.pill = { statusRow.getX(), centreY - 9.0f, pill, 18.0f };
-    parts.rest = { parts.pill.getRight() + 8.0f, statusRow.getY(), std::max (0.0f, room - pill - 8.0f), statusRow.getHeight() };
+    parts.pill = { statusRow.getX(), centreY - pillHeight / 2.0f, pill, pillHeight };
+    parts.rest = { parts.pill.getRight() + pillGap, statusRow.getY(), std::max (0.0f, room - pill - pillGap), statusRow.getHeight() };
     return parts;
 }
 
 juce::Rectangle<float> progressBar (juce::Rectangle<float> area)
 {
-    return { area.getX(), area.getCentreY() - 3.0f, area.getWidth(), 6.0f };
+    return { area.getX(), area.getCentreY() - barHeight / 2.0f, area.getWidth(), barHeight };
 }
 
 //==============================================================================
 float studioPictureWidth (int width, int height)
 {
-    const float pictureWidth = std::min ({ (float) width - 560.0f, 0.44f * (float) width, 2.0f * (float) height });
-    return pictureWidth < 220.0f ? 0.0f : pictureWidth;
+    const float pictureWidth = std::min ({ (float) width - studioTextMinWidth, studioPictureShare * (float) width, 2.0f * (float) height });
+    return pictureWidth < studioPictureMinWidth ? 0.0f : pictureWidth;
 }
 
 StudioCardLayout layoutStudioCard (int width, int height, bool showsPrimary, bool showsPro, bool showsProAi)
@@ -265,42 +299,42 @@ StudioCardLayout layoutStudioCard (int width, int height, bool showsPrimary, boo
     layout.pictureWidth = studioPictureWidth (width, height);
 
     // Buttons sit in a band along the bottom of the text side.
-    const int left = juce::roundToInt (std::min ((float) width - 2.0f, layout.pictureWidth)) + 25;
-    const int right = width - 2 - 23;
-    const int top = height - 55;
+    const int left = juce::roundToInt (std::min ((float) width - 2.0f, layout.pictureWidth)) + studioButtonsLeftInset;
+    const int right = width - 2 - studioButtonsRightInset;
+    const int top = height - studioButtonsFromBottom;
     int x = left;
 
     auto place = [&] (int nominal) -> juce::Rectangle<int> {
         const int buttonWidth = std::max (0, std::min (nominal, right - x));
-        const juce::Rectangle<int> bounds { x, top, buttonWidth, 34 };
-        x += buttonWidth + 10;
+        const juce::Rectangle<int> bounds { x, top, buttonWidth, studioButtonHeight };
+        x += buttonWidth + studioButtonGap;
         return bounds;
     };
 
     if (showsPrimary)
-        layout.primaryButton = place (164);
+        layout.primaryButton = place (primaryButtonWidth);
     if (showsPro)
-        layout.proButton = place (156);
+        layout.proButton = place (proButtonWidth);
     if (showsProAi)
-        layout.proAiButton = place (156);
+        layout.proAiButton = place (proButtonWidth);
 
-    const float columnX = layout.pictureWidth + 0.5f + 24.0f;
-    const float columnWidth = std::max (0.0f, (float) width - 1.0f - layout.pictureWidth - 48.0f);
-    const float textHeight = std::max (0.0f, (float) height - 41.0f) - 44.0f;
-    ColumnCursor column { columnX, 20.5f, columnWidth, textHeight };
+    const float columnX = layout.pictureWidth + 0.5f + studioTextInset;
+    const float columnWidth = std::max (0.0f, (float) width - 1.0f - layout.pictureWidth - 2.0f * studioTextInset);
+    const float textHeight = std::max (0.0f, (float) height - studioButtonBand) - studioTextBottomMargin;
+    ColumnCursor column { columnX, studioTextTop, columnWidth, textHeight };
 
-    layout.eyebrow = column.take (16.0f);
-    layout.title = column.take (34.0f);
-    layout.tagline = column.take (20.0f);
-    column.take (12.0f);
-    layout.editions = column.take (58.0f);
-    column.take (12.0f);
-    layout.status = column.take (18.0f);
+    layout.eyebrow = column.take (eyebrowHeight);
+    layout.title = column.take (studioTitleHeight);
+    layout.tagline = column.take (studioTaglineHeight);
+    column.take (studioRowGap);
+    layout.editions = column.take (editionsRowHeight);
+    column.take (studioRowGap);
+    layout.status = column.take (studioStatusHeight);
 
     // Below a full status line the bar sits in the gap; on a 248-high card there is none,
     // so it overlaps the line's lower part.
-    const float barTop = layout.status.getBottom() + (std::min (std::max (0.0f, column.left), 10.0f) - 6.0f) / 2.0f;
-    layout.progressBar = { columnX, barTop, columnWidth, 6.0f };
+    const float barTop = layout.status.getBottom() + (std::min (std::max (0.0f, column.left), barRoom) - barHeight) / 2.0f;
+    layout.progressBar = { columnX, barTop, columnWidth, barHeight };
     return layout;
 }
 
@@ -311,18 +345,18 @@ std::vector<juce::Rectangle<float>> editionBoxes (juce::Rectangle<float> row, in
     if (count <= 0)
         return boxes;
 
-    const float boxWidth = std::max (0.0f, (row.getWidth() - 10.0f * (float) (count - 1)) / (float) count);
+    const float boxWidth = std::max (0.0f, (row.getWidth() - editionBoxGap * (float) (count - 1)) / (float) count);
 
     for (int i = 0; i < count; ++i)
-        boxes.push_back ({ row.getX() + (float) i * (boxWidth + 10.0f), row.getY(), boxWidth, row.getHeight() });
+        boxes.push_back ({ row.getX() + (float) i * (boxWidth + editionBoxGap), row.getY(), boxWidth, row.getHeight() });
 
     return boxes;
 }
 
 EditionBoxParts layoutEditionBox (juce::Rectangle<float> box)
 {
-    const float innerWidth = std::max (0.0f, box.getWidth() - 24.0f);
-    return { { box.getX() + 12.0f, box.getY() + 9.0f, innerWidth, 20.0f },
-             { box.getX() + 12.0f, box.getY() + 29.0f, innerWidth, 20.0f } };
+    const float innerWidth = std::max (0.0f, box.getWidth() - 2.0f * editionBoxPadding);
+    return { { box.getX() + editionBoxPadding, box.getY() + editionNameTop, innerWidth, editionLineHeight },
+             { box.getX() + editionBoxPadding, box.getY() + (editionNameTop + editionLineHeight), innerWidth, editionLineHeight } };
 }
 }
