@@ -14,7 +14,7 @@ namespace
     constexpr int thumbnailHeight = 62;
     constexpr int thumbnailGap = 8;
     constexpr int thumbnailRowStep = thumbnailHeight + thumbnailGap;
-    constexpr double squarishAspect = 1.6;  // a thumbnail's width over height when its picture has none
+    constexpr double fallbackThumbnailAspect = 1.6;  // a thumbnail's width over height when its picture has none
     constexpr float headingToParagraphs = 26.0f;
     constexpr float paragraphGap = 14.0f;
 
@@ -218,7 +218,7 @@ ThumbnailStrip thumbnails (const std::vector<Catalog::Picture>& pictures, int le
 
     for (const auto& picture : pictures)
     {
-        const auto aspect = picture.height < 1 ? squarishAspect : (double) picture.width / (double) picture.height;
+        const auto aspect = picture.height < 1 ? fallbackThumbnailAspect : (double) picture.width / (double) picture.height;
         const auto width = juce::roundToInt (thumbnailHeight * aspect);
 
         if (x > 0 && x + width > leftWidth)
