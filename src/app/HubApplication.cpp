@@ -2,19 +2,17 @@
 
 #include "app/ApplyMode.h"
 #include "app/CommandLine.h"
+#include "app/StartSettings.h"
 #include "app/StartUp.h"
 #include "commandport/Screenshot.h"
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
 #include "install/PartialDownloads.h"
-#include "install/ScopeFolders.h"
 #include "platform/DesktopScale.h"
 #include "platform/Folders.h"
-#include "platform/OwnProgram.h"
 #include "platform/ProcessSignals.h"
 #include "platform/StartupTrace.h"
 #include "selfinstall/SelfInstall.h"
-#include "shop/StudioToken.h"
 #include "views/look/Palette.h"
 
 #include <iostream>
@@ -75,74 +73,66 @@ void HubApplication::initialise (const juce::String& commandLine)
     const auto tokens = CommandLine::tokenize (commandLine);
     const auto mode = CommandLine::modeOf (tokens);
 
+    // The administrator's step: nothing else on the line counts, and there is no window.
     if (mode == CommandLine::Mode::apply)
-    {
-        setApplicationReturnValue (runApplyMode (CommandLine::applyJobPath (tokens)));
-        quit();
-        return;
-    }
+        return runApplyStep (tokens);
 
     followDesktopScale();
 
-    std::optional<juce::File> snapshot;
-    if (tokens.contains ("--snapshot"))
-    {
-        const auto target = StartUp::snapshotTarget (tokens, juce::File::getCurrentWorkingDirectory());
-        if (target.error.isNotEmpty())
-        {
-            std::cerr << target.error << std::endl;
-            setApplicationReturnValue (1);
-            quit();
-            return;
-        }
-        snapshot = target.file;
-    }
+    const auto snapshot = tokens.contains ("--snapshot")
+                            ? StartUp::snapshotTarget (tokens, juce::File::getCurrentWorkingDirectory())
+                            : StartUp::SnapshotTarget {};
+    if (snapshot.error.isNotEmpty())
+        return refuseStart (snapshot.error);
 
-    const bool isTestMode = StartUp::applyTestFolders (tokens);
+    // Before anything starts a thread or a child, so that every child inherits both.
+    StartUp::enterTestMode (tokens);
+    StartUp::exportStudioAiAddress (tokens);
     ProcessSignals::ignoreBrokenPipes();
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     if (mode == CommandLine::Mode::uninstallHub)
+        return removeHub();
+
+    if (SelfInstall::isSetupStart())
+        return runSetup (tokens, snapshot.file);
+
+    startHub (tokens, snapshot.file, {});
+}
+
+void HubApplication::runApplyStep (const juce::StringArray& tokens)
+{
+    setApplicationReturnValue (runApplyMode (CommandLine::applyJobPath (tokens)));
+    quit();
+}
+
+void HubApplication::refuseStart (const juce::String& error)
+{
+    std::cerr << error << std::endl;
+    setApplicationReturnValue (1);
+    quit();
+}
+
+void HubApplication::runSetup (const juce::StringArray& tokens, const juce::File& snapshot)
+{
+    const auto error = SelfInstall::installHub ({ getApplicationVersion(), StartUp::downloadPage() }, getCommandLineParameterArray());
+    if (error.isEmpty())
     {
-        removeHub();
+        quit();  // the installed copy has started in this one's place
         return;
     }
 
-    juce::String setupError;
-    if (SelfInstall::isSetupStart())
-    {
-        setupError = SelfInstall::installHub ({ getApplicationVersion(), StartUp::downloadPage() }, getCommandLineParameterArray());
-        if (setupError.isEmpty())
-        {
-            quit();
-            return;
-        }
-        // Also for whoever started the setup from a terminal.
-        std::cerr << setupError << std::endl;
-    }
+    // Also for whoever started the setup from a terminal; the Hub then runs from where it is.
+    std::cerr << error << std::endl;
+    startHub (tokens, snapshot, error);
+}
 
+void HubApplication::startHub (const juce::StringArray& tokens, const juce::File& snapshot, const juce::String& setupError)
+{
     SelfInstall::removeOldCopy();
 
-    HubSettings settings;
-    settings.catalogSource = CommandLine::optionValue (tokens, "--catalog");
-    if (settings.catalogSource.isEmpty())
-        settings.catalogSource = StartUp::defaultCatalogSource();
-    settings.shopOverride = CommandLine::optionValue (tokens, "--shop");
-    settings.aiOverride = CommandLine::optionValue (tokens, "--ai");
-    settings.defaultShop = StartUp::defaultShopAddress();
-    settings.defaultAi = StartUp::defaultAiAddress();
-    settings.isTestMode = isTestMode;
-    settings.places = foldersFor (InstallScope::everyone);
-    settings.userPlaces = foldersFor (InstallScope::justMe);
-    settings.tempFolder = Folders::hubTempFolder();
-    settings.dataFolder = Folders::hubDataFolder();
-    settings.studioTokenFile = isTestMode ? Folders::testFolder().getChildFile ("studio-keys.settings") : Shop::defaultStudioTokenFile();
-    // Scripted runs read the checkout's address from the command port instead.
-    settings.opensBrowser = ! (isTestMode && CommandLine::portOf (tokens) > 0);
-    settings.executable = OwnProgram::path();
-    settings.studioArguments = StartUp::studioLaunchWords (tokens, Folders::testFolder());
-    settings.version = getApplicationVersion();
-    settings.updatedArguments = StartUp::updatedArguments (getCommandLineParameterArray(), isTestMode);
+    const auto settings = StartSettings::forStart (tokens, StartSettings::ofThisProgram (getApplicationVersion(),
+                                                                                         getCommandLineParameterArray()));
 
     // What an earlier run left in the temp folder goes, but for downloads a job may continue.
     PartialDownloads::tidy (settings.tempFolder, juce::Time::getCurrentTime());
@@ -154,11 +144,11 @@ void HubApplication::initialise (const juce::String& commandLine)
     if (setupError.isNotEmpty())
         messageBox = showMessage (setupError);
 
-    startCommandPort (tokens, isTestMode);
+    startCommandPort (tokens, settings.isTestMode);
     StartupTrace::mark ("command port open");
 
-    if (snapshot.has_value())
-        scheduleSnapshot (*snapshot);
+    if (snapshot != juce::File())
+        scheduleSnapshot (snapshot);
 }
 
 void HubApplication::removeHub()

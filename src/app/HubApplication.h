@@ -8,8 +8,11 @@
 
 class TestPort;
 
-/** The program's entry: decides the start mode from the command line, then builds the main
-    window (or runs a mode without one). */
+/** The program's entry: decides the start mode from the command line and the program's
+    own name, then runs it. The modes: the administrator's apply step (`--apply`, no
+    window), the Hub's removal (`--uninstall-hub`, a message box), the setup copy (installs
+    the Hub and starts the installed one, or carries on as the Hub when that fails) and the
+    windowed Hub. */
 class HubApplication final : public juce::JUCEApplication
 {
 public:
@@ -49,9 +52,18 @@ private:
     /** Draws everything at the desktop's scale when the framework didn't find it. */
     static void followDesktopScale();
 
+    /** `--apply <job file>`: applies the job and quits with its exit code. */
+    void runApplyStep (const juce::StringArray& tokens);
     /** `--uninstall-hub`: no main window, only the message box, after which the install
         folder goes. */
     void removeHub();
+    /** A setup copy: installs the Hub for this user and quits, or shows why it could not
+        and runs as the Hub from where it is. */
+    void runSetup (const juce::StringArray& tokens, const juce::File& snapshot);
+    /** The windowed Hub; `setupError` is shown over it when a failed setup carries on. */
+    void startHub (const juce::StringArray& tokens, const juce::File& snapshot, const juce::String& setupError);
+    /** Quits with exit code 1, the reason on standard error. */
+    void refuseStart (const juce::String& error);
     void startCommandPort (const juce::StringArray& tokens, bool isTestMode);
     void scheduleSnapshot (const juce::File& file);
 

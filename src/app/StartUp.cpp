@@ -6,18 +6,21 @@
 
 namespace StartUp
 {
-bool applyTestFolders (const juce::StringArray& tokens)
+bool enterTestMode (const juce::StringArray& tokens)
 {
     const auto folderText = CommandLine::optionValue (tokens, "--test-folders");
     if (folderText.isEmpty())
         return false;
 
     Folders::enterTestMode (juce::File::getCurrentWorkingDirectory().getChildFile (folderText));
-
-    const auto ai = CommandLine::optionValue (tokens, "--ai");
-    if (ai.isNotEmpty())
-        Folders::setEnvironmentVariable ("VORN_AI_URL", ai);
     return true;
+}
+
+void exportStudioAiAddress (const juce::StringArray& tokens)
+{
+    const auto ai = CommandLine::optionValue (tokens, "--ai");
+    if (ai.isNotEmpty() && CommandLine::optionValue (tokens, "--test-folders").isNotEmpty())
+        Folders::setEnvironmentVariable (studioAiAddressVariable, ai);
 }
 
 juce::String defaultCatalogSource (const juce::File& executable, const juce::File& buildFolder)

@@ -9,9 +9,18 @@
     window size and the arguments the Studio gets in test mode. */
 namespace StartUp
 {
-/** With a non-empty `--test-folders`: test mode on (folders, VORN_HUB_TEST_DIR), and
-    `--ai` exported as VORN_AI_URL. Returns whether test mode is on. */
-bool applyTestFolders (const juce::StringArray& tokens);
+/** With a non-empty `--test-folders`: test mode on for this process and the programs it
+    starts (the folder is created, every place moves into it and VORN_HUB_TEST_DIR names
+    it). Returns whether test mode is on. */
+bool enterTestMode (const juce::StringArray& tokens);
+
+/** The variable the Studio reads the AI service's address from. The Hub itself never
+    reads it: it takes `--ai` from its command line. */
+inline constexpr const char* studioAiAddressVariable = "VORN_AI_URL";
+
+/** In test mode, a non-empty `--ai` is handed to the Studio the Hub starts, in
+    `studioAiAddressVariable`, so it talks to the test's AI service too. */
+void exportStudioAiAddress (const juce::StringArray& tokens);
 
 /** The developer catalog of this build, when the running program lies inside the build
     folder and the catalog exists; otherwise the maker's web catalog. */

@@ -62,10 +62,14 @@ TEST (StartUp, TestFoldersMoveEveryPlaceIntoOneFolder)
     const auto previousTestDir = juce::SystemStats::getEnvironmentVariable ("VORN_HUB_TEST_DIR", {});
     const auto previousAi = juce::SystemStats::getEnvironmentVariable ("VORN_AI_URL", {});
 
-    EXPECT_FALSE (StartUp::applyTestFolders (CommandLine::tokenize ("--ai http://ai")));
+    const auto withoutTestMode = CommandLine::tokenize ("--ai http://ai");
+    EXPECT_FALSE (StartUp::enterTestMode (withoutTestMode));
+    StartUp::exportStudioAiAddress (withoutTestMode);
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("VORN_AI_URL", {}), previousAi) << "--ai alone exports nothing";
 
-    ASSERT_TRUE (StartUp::applyTestFolders (CommandLine::tokenize ("--test-folders \"" + test.getFullPathName() + "\" --ai http://ai")));
+    const auto inTestMode = CommandLine::tokenize ("--test-folders \"" + test.getFullPathName() + "\" --ai http://ai");
+    ASSERT_TRUE (StartUp::enterTestMode (inTestMode));
+    StartUp::exportStudioAiAddress (inTestMode);
     EXPECT_TRUE (test.isDirectory());
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("VORN_HUB_TEST_DIR", {}), test.getFullPathName());
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("VORN_AI_URL", {}), "http://ai");

@@ -15,6 +15,56 @@ juce::String versionText (const InstalledProduct& installed)
     return installed.version.isNotEmpty() ? installed.version : juce::String ("(version unknown)");
 }
 
+// The product card: the picture on top, then the mark, kind line and name beside it, the
+// tagline, and the status row with the buttons at the bottom.
+constexpr int productTextHeight = 138;  // all but the picture
+constexpr int cardMargin = 14;
+constexpr int cardBottomMargin = 12;
+constexpr int cardButtonHeight = 26;
+constexpr int actionButtonWidth = 108;
+constexpr int removeButtonWidth = 78;
+constexpr int cardButtonGap = 6;
+constexpr float statusToButtons = 8.0f;
+constexpr float statusRowHeight = 30.0f;
+constexpr float markSize = 38.0f;
+constexpr float markToTitle = 11.0f;
+constexpr float kindLineHeight = 15.0f;
+constexpr float markToTagline = 6.0f;
+
+// The Studio card: the picture on the left (none on a narrow card), the text column beside
+// it and a band of buttons along the column's bottom. The card's border is a pixel wide on
+// each side, hence the 2s, halves and 1s.
+constexpr float studioTextMinWidth = 560.0f;  // the picture leaves the text at least this
+constexpr float studioPictureShare = 0.44f;
+constexpr float studioPictureMinWidth = 220.0f;  // narrower, no picture at all
+constexpr int studioButtonsLeftInset = 25;
+constexpr int studioButtonsRightInset = 23;
+constexpr int studioButtonsFromBottom = 55;
+constexpr int studioButtonHeight = 34;
+constexpr int studioButtonGap = 10;
+constexpr int primaryButtonWidth = 164;
+constexpr int proButtonWidth = 156;
+constexpr float studioTextInset = 24.0f;
+constexpr float studioTextTop = 20.5f;
+constexpr float studioButtonBand = 41.0f;
+constexpr float studioTextBottomMargin = 44.0f;
+constexpr float eyebrowHeight = 16.0f;
+constexpr float studioTitleHeight = 34.0f;
+constexpr float studioTaglineHeight = 20.0f;
+constexpr float studioRowGap = 12.0f;
+constexpr float editionsRowHeight = 58.0f;
+constexpr float studioStatusHeight = 18.0f;
+constexpr float barHeight = 6.0f;
+constexpr float barRoom = 10.0f;
+constexpr float editionBoxGap = 10.0f;
+constexpr float editionBoxPadding = 12.0f;
+constexpr float editionNameTop = 9.0f;
+constexpr float editionLineHeight = 20.0f;  // the edition's name, then the band of its pill
+
+// The status row's pill and what follows it.
+constexpr float pillHeight = 18.0f;
+constexpr float pillGap = 8.0f;  // the most of the gap under the status line the bar is centred in
+
 /** The next row of a column that runs out of height: each row gets its nominal height
     or whatever is left. */
 struct ColumnCursor
@@ -184,35 +234,42 @@ ProductCardLayout layoutProductCard (int width, int height, bool showsAction, bo
     const float h = (float) height;
 
     ProductCardLayout layout;
-    layout.pictureHeight = std::max (0.0f, h - 138.0f);
+    layout.pictureHeight = std::max (0.0f, h - (float) productTextHeight);
 
-    const int buttonTop = height - 12 - 26;
-    int buttonsRight = width - 14;
+    const int buttonTop = height - cardBottomMargin - cardButtonHeight;
+    // Where the buttons start, placed right to left; the status row ends before it.
+    int buttonsLeft = width - cardMargin;
 
     if (showsAction)
     {
-        layout.actionButton = { buttonsRight - 108, buttonTop, 108, 26 };
-        buttonsRight = layout.actionButton.getX() - 6;
+        layout.actionButton = { buttonsLeft - actionButtonWidth, buttonTop, actionButtonWidth, cardButtonHeight };
+        buttonsLeft = layout.actionButton.getX() - cardButtonGap;
     }
 
     if (showsRemove)
-        layout.removeButton = { buttonsRight - 78, buttonTop, 78, 26 };
+    {
+        layout.removeButton = { buttonsLeft - removeButtonWidth, buttonTop, removeButtonWidth, cardButtonHeight };
+        buttonsLeft = layout.removeButton.getX();
+    }
 
-    const float top = layout.pictureHeight + 12.0f;
-    const float contentHeight = std::max (0.0f, h - layout.pictureHeight - 24.0f);
-    const float textBlock = std::max (0.0f, contentHeight - 30.0f);
-    const float markRow = std::min (38.0f, textBlock);
+    const float margin = (float) cardMargin;
+    const float top = layout.pictureHeight + (float) cardBottomMargin;
+    const float contentHeight = std::max (0.0f, h - layout.pictureHeight - 2.0f * (float) cardBottomMargin);
+    const float textBlock = std::max (0.0f, contentHeight - statusRowHeight);
+    const float markRow = std::min (markSize, textBlock);
 
-    layout.mark = { 14.0f, top, std::max (0.0f, std::min (38.0f, w - 28.0f)), markRow };
+    layout.mark = { margin, top, std::max (0.0f, std::min (markSize, w - 2.0f * margin)), markRow };
 
-    const float columnX = layout.mark.getRight() + 11.0f;
-    const float columnWidth = std::max (0.0f, w - 14.0f - columnX);
-    layout.kindLine = { columnX, top, columnWidth, std::min (15.0f, markRow) };
-    layout.name = { columnX, top + 15.0f, columnWidth, std::max (0.0f, markRow - 15.0f) };
-    layout.tagline = { 14.0f, top + markRow + 6.0f, std::max (0.0f, w - 28.0f), std::max (0.0f, textBlock - markRow - 6.0f) };
+    const float columnX = layout.mark.getRight() + markToTitle;
+    const float columnWidth = std::max (0.0f, w - margin - columnX);
+    layout.kindLine = { columnX, top, columnWidth, std::min (kindLineHeight, markRow) };
+    layout.name = { columnX, top + kindLineHeight, columnWidth, std::max (0.0f, markRow - kindLineHeight) };
+    layout.tagline = { margin, top + markRow + markToTagline, std::max (0.0f, w - 2.0f * margin),
+                       std::max (0.0f, textBlock - markRow - markToTagline) };
 
-    layout.statusRow = { 14.0f, h - 12.0f - 30.0f, std::max (0.0f, w - 28.0f), std::min (30.0f, contentHeight) };
-    layout.statusWidth = w - 28.0f - (showsRemove ? 78.0f : 0.0f) - (showsAction ? 114.0f : 0.0f) - 8.0f;
+    layout.statusRow = { margin, h - (float) cardBottomMargin - statusRowHeight, std::max (0.0f, w - 2.0f * margin),
+                         std::min (statusRowHeight, contentHeight) };
+    layout.statusWidth = (float) buttonsLeft - statusToButtons - layout.statusRow.getX();
     return layout;
 }
 
@@ -223,21 +280,21 @@ StatusRowParts layoutStatusRow (juce::Rectangle<float> statusRow, float statusWi
     const float centreY = statusRow.getCentreY();
 
     StatusRowParts parts;
-    parts.pill = { statusRow.getX(), centreY - 9.0f, pill, 18.0f };
-    parts.rest = { parts.pill.getRight() + 8.0f, statusRow.getY(), std::max (0.0f, room - pill - 8.0f), statusRow.getHeight() };
+    parts.pill = { statusRow.getX(), centreY - pillHeight / 2.0f, pill, pillHeight };
+    parts.rest = { parts.pill.getRight() + pillGap, statusRow.getY(), std::max (0.0f, room - pill - pillGap), statusRow.getHeight() };
     return parts;
 }
 
 juce::Rectangle<float> progressBar (juce::Rectangle<float> area)
 {
-    return { area.getX(), area.getCentreY() - 3.0f, area.getWidth(), 6.0f };
+    return { area.getX(), area.getCentreY() - barHeight / 2.0f, area.getWidth(), barHeight };
 }
 
 //==============================================================================
 float studioPictureWidth (int width, int height)
 {
-    const float pictureWidth = std::min ({ (float) width - 560.0f, 0.44f * (float) width, 2.0f * (float) height });
-    return pictureWidth < 220.0f ? 0.0f : pictureWidth;
+    const float pictureWidth = std::min ({ (float) width - studioTextMinWidth, studioPictureShare * (float) width, 2.0f * (float) height });
+    return pictureWidth < studioPictureMinWidth ? 0.0f : pictureWidth;
 }
 
 StudioCardLayout layoutStudioCard (int width, int height, bool showsPrimary, bool showsPro, bool showsProAi)
@@ -246,42 +303,42 @@ StudioCardLayout layoutStudioCard (int width, int height, bool showsPrimary, boo
     layout.pictureWidth = studioPictureWidth (width, height);
 
     // Buttons sit in a band along the bottom of the text side.
-    const int left = juce::roundToInt (std::min ((float) width - 2.0f, layout.pictureWidth)) + 25;
-    const int right = width - 2 - 23;
-    const int top = height - 55;
+    const int left = juce::roundToInt (std::min ((float) width - 2.0f, layout.pictureWidth)) + studioButtonsLeftInset;
+    const int right = width - 2 - studioButtonsRightInset;
+    const int top = height - studioButtonsFromBottom;
     int x = left;
 
     auto place = [&] (int nominal) -> juce::Rectangle<int> {
         const int buttonWidth = std::max (0, std::min (nominal, right - x));
-        const juce::Rectangle<int> bounds { x, top, buttonWidth, 34 };
-        x += buttonWidth + 10;
+        const juce::Rectangle<int> bounds { x, top, buttonWidth, studioButtonHeight };
+        x += buttonWidth + studioButtonGap;
         return bounds;
     };
 
     if (showsPrimary)
-        layout.primaryButton = place (164);
+        layout.primaryButton = place (primaryButtonWidth);
     if (showsPro)
-        layout.proButton = place (156);
+        layout.proButton = place (proButtonWidth);
     if (showsProAi)
-        layout.proAiButton = place (156);
+        layout.proAiButton = place (proButtonWidth);
 
-    const float columnX = layout.pictureWidth + 0.5f + 24.0f;
-    const float columnWidth = std::max (0.0f, (float) width - 1.0f - layout.pictureWidth - 48.0f);
-    const float textHeight = std::max (0.0f, (float) height - 41.0f) - 44.0f;
-    ColumnCursor column { columnX, 20.5f, columnWidth, textHeight };
+    const float columnX = layout.pictureWidth + 0.5f + studioTextInset;
+    const float columnWidth = std::max (0.0f, (float) width - 1.0f - layout.pictureWidth - 2.0f * studioTextInset);
+    const float textHeight = std::max (0.0f, (float) height - studioButtonBand) - studioTextBottomMargin;
+    ColumnCursor column { columnX, studioTextTop, columnWidth, textHeight };
 
-    layout.eyebrow = column.take (16.0f);
-    layout.title = column.take (34.0f);
-    layout.tagline = column.take (20.0f);
-    column.take (12.0f);
-    layout.editions = column.take (58.0f);
-    column.take (12.0f);
-    layout.status = column.take (18.0f);
+    layout.eyebrow = column.take (eyebrowHeight);
+    layout.title = column.take (studioTitleHeight);
+    layout.tagline = column.take (studioTaglineHeight);
+    column.take (studioRowGap);
+    layout.editions = column.take (editionsRowHeight);
+    column.take (studioRowGap);
+    layout.status = column.take (studioStatusHeight);
 
     // Below a full status line the bar sits in the gap; on a 248-high card there is none,
     // so it overlaps the line's lower part.
-    const float barTop = layout.status.getBottom() + (std::min (std::max (0.0f, column.left), 10.0f) - 6.0f) / 2.0f;
-    layout.progressBar = { columnX, barTop, columnWidth, 6.0f };
+    const float barTop = layout.status.getBottom() + (std::min (std::max (0.0f, column.left), barRoom) - barHeight) / 2.0f;
+    layout.progressBar = { columnX, barTop, columnWidth, barHeight };
     return layout;
 }
 
@@ -292,18 +349,18 @@ std::vector<juce::Rectangle<float>> editionBoxes (juce::Rectangle<float> row, in
     if (count <= 0)
         return boxes;
 
-    const float boxWidth = std::max (0.0f, (row.getWidth() - 10.0f * (float) (count - 1)) / (float) count);
+    const float boxWidth = std::max (0.0f, (row.getWidth() - editionBoxGap * (float) (count - 1)) / (float) count);
 
     for (int i = 0; i < count; ++i)
-        boxes.push_back ({ row.getX() + (float) i * (boxWidth + 10.0f), row.getY(), boxWidth, row.getHeight() });
+        boxes.push_back ({ row.getX() + (float) i * (boxWidth + editionBoxGap), row.getY(), boxWidth, row.getHeight() });
 
     return boxes;
 }
 
 EditionBoxParts layoutEditionBox (juce::Rectangle<float> box)
 {
-    const float innerWidth = std::max (0.0f, box.getWidth() - 24.0f);
-    return { { box.getX() + 12.0f, box.getY() + 9.0f, innerWidth, 20.0f },
-             { box.getX() + 12.0f, box.getY() + 29.0f, innerWidth, 20.0f } };
+    const float innerWidth = std::max (0.0f, box.getWidth() - 2.0f * editionBoxPadding);
+    return { { box.getX() + editionBoxPadding, box.getY() + editionNameTop, innerWidth, editionLineHeight },
+             { box.getX() + editionBoxPadding, box.getY() + (editionNameTop + editionLineHeight), innerWidth, editionLineHeight } };
 }
 }

@@ -1,49 +1,82 @@
 #include "views/page/PageLayout.h"
 
-#include "views/look/Fonts.h"
-#include "views/look/Palette.h"
+#include "views/look/LayoutGrid.h"
 #include "views/page/PageText.h"
+#include "views/page/PageTypography.h"
 
 namespace PageLayout
 {
 namespace
 {
+    // The left column: the large picture, its caption, the thumbnails, then the description.
+    constexpr int captionGap = 10;
+    constexpr int captionHeight = 18;
     constexpr int thumbnailHeight = 62;
     constexpr int thumbnailGap = 8;
-    constexpr int thumbnailRowStep = 70;
-    constexpr float headingHeight = 14.0f;
-    constexpr float factRowHeight = 30.0f;
+    constexpr int thumbnailRowStep = thumbnailHeight + thumbnailGap;
+    constexpr double fallbackThumbnailAspect = 1.6;  // a thumbnail's width over height when its picture has none
+    constexpr float headingToParagraphs = 26.0f;
+    constexpr float paragraphGap = 14.0f;
 
-    TextBlock makeBlock (const juce::String& text, const juce::Font& font, juce::Colour colour, float lineSpacing,
-                         juce::Point<float> topLeft, float width, bool bulleted)
+    // The head of the right column: title, tagline, status, buttons, editions.
+    constexpr int headerTop = 2;
+    constexpr int headerHeight = 72;
+    constexpr float taglineTop = 88.0f;
+    constexpr float taglineToStatus = 18.0f;
+    constexpr float statusHeight = 22.0f;
+    constexpr float statusToButtons = 12.0f;
+    constexpr int buttonHeight = 40;
+    constexpr float buttonRowHeight = (float) buttonHeight;
+    constexpr float editionsGap = 10.0f;
+    constexpr int buttonGap = 8;
+    constexpr int actionMaxWidth = 180;
+    constexpr int removeMaxWidth = 104;
+    constexpr int editionMaxWidth = 180;
+
+    // The sections under it.
+    constexpr float headingToItems = 24.0f;
+    constexpr float headingToTable = 20.0f;
+    constexpr float itemGap = 7.0f;
+    constexpr float bulletIndent = 18.0f;
+    constexpr float versionTitleHeight = 18.0f;
+    constexpr float versionTitleToNotes = 24.0f;
+    constexpr float noteGap = 5.0f;
+    constexpr float versionButtonGap = 4.0f;
+    constexpr float versionButtonHeight = 30.0f;
+    constexpr float versionButtonMaxWidth = 160.0f;
+    constexpr float versionGap = 18.0f;
+    constexpr float pageBottomMargin = 24.0f;
+
+    // The lightbox: bands at the top and bottom, the arrows in the margins at the sides.
+    constexpr float lightboxMargin = 76.0f;
+    constexpr float lightboxTopBand = 36.0f;
+    constexpr float lightboxBottomBand = 64.0f;
+    constexpr float arrowTarget = 60.0f;
+
+    TextBlock makeBlock (const juce::String& text, const PageTypography::Style& style, juce::Point<float> topLeft,
+                         float width, bool bulleted)
     {
-        juce::AttributedString attributed;
-        attributed.setJustification (juce::Justification::topLeft);
-        attributed.setWordWrap (juce::AttributedString::byWord);
-        attributed.setLineSpacing (lineSpacing);
-        attributed.append (text, font, colour);
-
         TextBlock block;
-        block.text.createLayout (attributed, width);
+        block.text = LayoutGrid::textBlock (text, style.font, style.colour, width, style.lineSpacing);
         block.area = { topLeft.x, topLeft.y, width, block.text.getHeight() };
         block.bulleted = bulleted;
         return block;
     }
 
-    // A right-column section's heading, 28 below what came before; returns where its items start.
+    // A right-column section's heading, a section gap below what came before; returns where
+    // its items start.
     float addHeading (Page& page, const juce::String& title, float y)
     {
-        y += 28.0f;
-        page.headings.push_back ({ title, { (float) page.columns.rightX, y, (float) page.columns.rightWidth, headingHeight } });
-        return y + 24.0f;
+        y += LayoutGrid::sectionGap;
+        page.headings.push_back ({ title, { (float) page.columns.rightX, y, (float) page.columns.rightWidth, LayoutGrid::headingHeight } });
+        return y + headingToItems;
     }
 
-    // A bulleted item of the right column: 18 in, with room for its dot on the left.
-    TextBlock bulletItem (const Page& page, const juce::String& text, juce::Colour colour, float y)
+    // A bulleted item of the right column, indented, with room for its dot on the left.
+    TextBlock bulletItem (const Page& page, const juce::String& text, const PageTypography::Style& style, float y)
     {
-        const auto font = Fonts::uiFont (13.0f);
-        return makeBlock (text, font, colour, 0.42f * font.getHeight(), { (float) page.columns.rightX + 18.0f, y },
-                          juce::jmax (0.0f, (float) page.columns.rightWidth - 18.0f), true);
+        return makeBlock (text, style, { (float) page.columns.rightX + bulletIndent, y },
+                          juce::jmax (0.0f, (float) page.columns.rightWidth - bulletIndent), true);
     }
 
     // A heading and its bulleted items; a section without items takes no room at all.
@@ -55,20 +88,11 @@ namespace
         y = addHeading (page, title, y);
         for (const auto& item : items)
         {
-            page.blocks.push_back (bulletItem (page, item, Palette::ink, y));
-            y = page.blocks.back().area.getBottom() + 7.0f;
+            page.blocks.push_back (bulletItem (page, item, PageTypography::sectionItem(), y));
+            y = page.blocks.back().area.getBottom() + itemGap;
         }
 
         return y;
-    }
-
-    // The smallest whole-pixel rectangle around an area, starting on even coordinates. The
-    // blocks round their text boxes half to even; shifted by an even number of pixels, a box
-    // rounds to the same pixels in a block as it would on the page.
-    juce::Rectangle<int> evenContainer (juce::Rectangle<float> area)
-    {
-        auto bounds = area.getSmallestIntegerContainer();
-        return bounds.withLeft (bounds.getX() & ~1).withTop (bounds.getY() & ~1);
     }
 
     float addFacts (Page& page, const std::vector<std::pair<juce::String, juce::String>>& facts, float y)
@@ -76,22 +100,23 @@ namespace
         const auto x = (float) page.columns.rightX;
         const auto width = (float) page.columns.rightWidth;
 
-        y += 28.0f;
-        page.headings.push_back ({ "AT A GLANCE", { x, y, width, headingHeight } });
-        y += 20.0f;
+        y += LayoutGrid::sectionGap;
+        page.headings.push_back ({ PageText::factsHeading, { x, y, width, LayoutGrid::headingHeight } });
+        y += headingToTable;
 
         if (facts.empty())
             return y;
 
         // One pixel more than the rows, for the line under the last one.
-        const auto tableArea = juce::Rectangle<float> (x, y, width, (float) facts.size() * factRowHeight + 1.0f);
-        page.facts.bounds = evenContainer (tableArea);
+        const auto rowHeight = LayoutGrid::tableRowHeight;
+        const auto tableArea = juce::Rectangle<float> (x, y, width, (float) facts.size() * rowHeight + 1.0f);
+        page.facts.bounds = LayoutGrid::evenBounds (tableArea);
         const auto origin = page.facts.bounds.getPosition().toFloat();
 
         for (const auto& [label, value] : facts)
         {
-            page.facts.rows.push_back ({ label, value, juce::Rectangle<float> (x, y, width, factRowHeight) - origin });
-            y += factRowHeight;
+            page.facts.rows.push_back ({ label, value, juce::Rectangle<float> (x, y, width, rowHeight) - origin });
+            y += rowHeight;
         }
 
         return y;
@@ -104,7 +129,7 @@ namespace
 
         const auto x = (float) page.columns.rightX;
         const auto width = (float) page.columns.rightWidth;
-        y = addHeading (page, "EARLIER VERSIONS", y);
+        y = addHeading (page, PageText::earlierHeading, y);
 
         const auto top = y;
         std::vector<EarlierRow> rows;
@@ -113,22 +138,23 @@ namespace
             EarlierRow row;
             row.version = version.version;
             row.title = PageText::earlierTitle (version);
-            row.titleArea = { x, y, width, 18.0f };
-            y += 24.0f;
+            row.titleArea = { x, y, width, versionTitleHeight };
+            y += versionTitleToNotes;
 
             for (const auto& note : version.whatsNew)
             {
-                row.notes.push_back (bulletItem (page, note, Palette::secondaryInk(), y));
-                y = row.notes.back().area.getBottom() + 5.0f;
+                row.notes.push_back (bulletItem (page, note, PageTypography::earlierNote(), y));
+                y = row.notes.back().area.getBottom() + noteGap;
             }
 
-            row.button = juce::Rectangle<float> (x, y + 4.0f, juce::jmin (width, 160.0f), 30.0f).toNearestInt();
-            y += 4.0f + 30.0f + 18.0f;
+            row.button = juce::Rectangle<float> (x, y + versionButtonGap, juce::jmin (width, versionButtonMaxWidth), versionButtonHeight)
+                             .toNearestInt();
+            y += versionButtonGap + versionButtonHeight + versionGap;
             rows.push_back (std::move (row));
         }
 
         // Everything moves into the section's coordinates by its whole-pixel origin.
-        page.earlier.bounds = evenContainer ({ x, top, width, y - top });
+        page.earlier.bounds = LayoutGrid::evenBounds ({ x, top, width, y - top });
         const auto origin = page.earlier.bounds.getPosition();
         for (auto& row : rows)
         {
@@ -138,7 +164,7 @@ namespace
             row.button -= origin;
         }
         page.earlier.rows = std::move (rows);
-        return y - 18.0f;
+        return y - versionGap;
     }
 
     Actions actionsBlock (const ProductRows& rows, int editionButtonCount)
@@ -151,7 +177,7 @@ namespace
         // The rows sit at fractions of a pixel; the buttons are rounded on the page first,
         // then moved by the block's whole-pixel origin, so nothing shifts.
         Actions block;
-        block.bounds = evenContainer (area);
+        block.bounds = LayoutGrid::evenBounds (area);
         const auto origin = block.bounds.getPosition();
         block.status = rows.status - origin.toFloat();
 
@@ -164,15 +190,6 @@ namespace
 
         return block;
     }
-}
-
-Columns columns (int pageWidth)
-{
-    Columns result;
-    result.leftWidth = juce::jlimit (380, 800, juce::roundToInt (0.58 * pageWidth));
-    result.rightX = result.leftWidth + 36;
-    result.rightWidth = juce::jmax (220, pageWidth - result.leftWidth - 36);
-    return result;
 }
 
 float pictureRatio (const Catalog::Picture* picture)
@@ -201,7 +218,7 @@ ThumbnailStrip thumbnails (const std::vector<Catalog::Picture>& pictures, int le
 
     for (const auto& picture : pictures)
     {
-        const auto aspect = picture.height < 1 ? 1.6 : (double) picture.width / (double) picture.height;
+        const auto aspect = picture.height < 1 ? fallbackThumbnailAspect : (double) picture.width / (double) picture.height;
         const auto width = juce::roundToInt (thumbnailHeight * aspect);
 
         if (x > 0 && x + width > leftWidth)
@@ -218,24 +235,29 @@ ThumbnailStrip thumbnails (const std::vector<Catalog::Picture>& pictures, int le
     return strip;
 }
 
+juce::Point<float> taglinePosition (const Columns& columns)
+{
+    return { (float) columns.rightX, taglineTop };
+}
+
 ProductRows productRows (const Columns& columns, float taglineHeight, bool hasEditionButtons)
 {
     const auto x = (float) columns.rightX;
     const auto width = (float) columns.rightWidth;
 
     ProductRows rows;
-    rows.header = { columns.rightX, 2, columns.rightWidth, 72 };
-    rows.tagline = { x, 88.0f };
+    rows.header = { columns.rightX, headerTop, columns.rightWidth, headerHeight };
+    rows.tagline = taglinePosition (columns);
 
-    auto y = 88.0f + taglineHeight + 18.0f;
-    rows.status = { x, y, width, 22.0f };
-    rows.buttons = { x, y + 34.0f, width, 40.0f };
-    y += 74.0f;
+    auto y = rows.tagline.y + taglineHeight + taglineToStatus;
+    rows.status = { x, y, width, statusHeight };
+    rows.buttons = { x, y + (statusHeight + statusToButtons), width, buttonRowHeight };
+    y += statusHeight + statusToButtons + buttonRowHeight;
 
     if (hasEditionButtons)
     {
-        rows.editions = { x, y + 10.0f, width, 40.0f };
-        y += 50.0f;
+        rows.editions = { x, y + editionsGap, width, buttonRowHeight };
+        y += editionsGap + buttonRowHeight;
     }
 
     rows.bottom = y;
@@ -245,12 +267,12 @@ ProductRows productRows (const Columns& columns, float taglineHeight, bool hasEd
 ActionButtons actionButtons (juce::Rectangle<float> buttonsRow)
 {
     const auto row = buttonsRow.toNearestInt();
-    const auto actionWidth = juce::jmin (row.getWidth(), 180);
-    const auto left = juce::jmax (0, row.getWidth() - actionWidth - 8);
+    const auto actionWidth = juce::jmin (row.getWidth(), actionMaxWidth);
+    const auto left = juce::jmax (0, row.getWidth() - actionWidth - buttonGap);
 
     ActionButtons buttons;
-    buttons.action = { row.getX(), row.getY(), actionWidth, 40 };
-    buttons.remove = { row.getX() + actionWidth + 8, row.getY(), juce::jmin (left, 104), 40 };
+    buttons.action = { row.getX(), row.getY(), actionWidth, buttonHeight };
+    buttons.remove = { row.getX() + actionWidth + buttonGap, row.getY(), juce::jmin (left, removeMaxWidth), buttonHeight };
     return buttons;
 }
 
@@ -262,9 +284,9 @@ std::vector<juce::Rectangle<int>> editionButtons (juce::Rectangle<float> edition
 
     for (int i = 0; i < count; ++i)
     {
-        const auto width = juce::jmin (juce::jmax (0, row.getRight() - x), 180);
-        buttons.emplace_back (x, row.getY(), width, 40);
-        x += width + 8;
+        const auto width = juce::jmin (juce::jmax (0, row.getRight() - x), editionMaxWidth);
+        buttons.emplace_back (x, row.getY(), width, buttonHeight);
+        x += width + buttonGap;
     }
 
     return buttons;
@@ -284,7 +306,7 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
 {
     Page page;
     page.width = width;
-    page.columns = columns (width);
+    page.columns = LayoutGrid::columns (width);
     const auto leftWidth = page.columns.leftWidth;
 
     const auto* selected = juce::isPositiveAndBelow (selectedPicture, (int) product.pictures.size())
@@ -292,40 +314,37 @@ Page layoutPage (const Catalog::Product& product, int selectedPicture, int width
                              : nullptr;
     auto& gallery = page.gallery;
     gallery.largePicture = largePicture (leftWidth, selected);
-    gallery.caption = { 0, gallery.largePicture.getHeight() + 10, leftWidth, 18 };
+    gallery.caption = { 0, gallery.largePicture.getBottom() + captionGap, leftWidth, captionHeight };
 
-    const auto strip = thumbnails (product.pictures, leftWidth, gallery.largePicture.getHeight() + 38);
+    const auto strip = thumbnails (product.pictures, leftWidth, gallery.caption.getBottom() + captionGap);
     gallery.thumbnails = strip.rects;
     gallery.bounds = { 0, 0, leftWidth, strip.bottom };
 
-    auto leftY = (float) strip.bottom + 28.0f;
-    page.headings.push_back ({ "ABOUT " + product.name.toUpperCase(), { 0.0f, leftY, (float) leftWidth, headingHeight } });
-    leftY += 26.0f;
-
-    const auto descriptionFont = Fonts::uiFont (14.0f);
+    auto leftY = (float) strip.bottom + LayoutGrid::sectionGap;
+    page.headings.push_back ({ PageText::aboutHeading (product), { 0.0f, leftY, (float) leftWidth, LayoutGrid::headingHeight } });
+    leftY += headingToParagraphs;
 
     for (const auto& paragraph : paragraphs (product.description))
     {
-        page.blocks.push_back (makeBlock (paragraph, descriptionFont, Palette::secondaryInk(),
-                                          0.42f * descriptionFont.getHeight(), { 0.0f, leftY }, (float) leftWidth, false));
-        leftY = page.blocks.back().area.getBottom() + 14.0f;
+        page.blocks.push_back (makeBlock (paragraph, PageTypography::description(), { 0.0f, leftY }, (float) leftWidth, false));
+        leftY = page.blocks.back().area.getBottom() + paragraphGap;
     }
 
-    page.tagline = makeBlock (product.tagline, Fonts::uiFont (16.0f), Palette::ink, 5.0f,
-                              { (float) page.columns.rightX, 88.0f }, (float) page.columns.rightWidth, false);
+    page.tagline = makeBlock (product.tagline, PageTypography::tagline(), taglinePosition (page.columns),
+                              (float) page.columns.rightWidth, false);
 
     const auto rows = productRows (page.columns, page.tagline.area.getHeight(), editionButtonCount > 0);
     page.header = rows.header;
     page.actions = actionsBlock (rows, editionButtonCount);
 
     auto rightY = rows.bottom;
-    rightY = addSection (page, "WHAT'S INSIDE", product.features, rightY);
+    rightY = addSection (page, PageText::featuresHeading, product.features, rightY);
     rightY = addFacts (page, facts, rightY);
     // The current version's notes come before the versions the user may go back to.
-    rightY = addSection (page, "WHAT'S NEW", product.whatsNew, rightY);
+    rightY = addSection (page, PageText::whatsNewHeading, product.whatsNew, rightY);
     rightY = addEarlier (page, product.earlier, rightY);
 
-    page.height = (int) std::ceil (juce::jmax (rightY, leftY) + 24.0f);
+    page.height = (int) std::ceil (juce::jmax (rightY, leftY) + pageBottomMargin);
     return page;
 }
 
@@ -333,22 +352,23 @@ LightboxAreas lightboxAreas (int width, int height)
 {
     const auto w = (float) width;
     const auto h = (float) height;
-    const auto bandWidth = juce::jmax (0.0f, w - 152.0f);
+    const auto bandWidth = juce::jmax (0.0f, w - 2.0f * lightboxMargin);
 
+    // The arrows sit in the middle of the side margins.
     LightboxAreas areas;
-    areas.picture = { 76.0f, 36.0f, bandWidth, juce::jmax (0.0f, h - 100.0f) };
-    areas.topBand = { 76.0f, 0.0f, bandWidth, juce::jmin (h, 36.0f) };
-    const auto bottomHeight = juce::jmin (h, 64.0f);
-    areas.bottomBand = { 76.0f, h - bottomHeight, bandWidth, bottomHeight };
-    areas.previousArrow = { 38.0f, areas.picture.getCentreY() };
-    areas.nextArrow = { w - 38.0f, areas.picture.getCentreY() };
+    areas.picture = { lightboxMargin, lightboxTopBand, bandWidth, juce::jmax (0.0f, h - (lightboxTopBand + lightboxBottomBand)) };
+    areas.topBand = { lightboxMargin, 0.0f, bandWidth, juce::jmin (h, lightboxTopBand) };
+    const auto bottomHeight = juce::jmin (h, lightboxBottomBand);
+    areas.bottomBand = { lightboxMargin, h - bottomHeight, bandWidth, bottomHeight };
+    areas.previousArrow = { lightboxMargin / 2.0f, areas.picture.getCentreY() };
+    areas.nextArrow = { w - lightboxMargin / 2.0f, areas.picture.getCentreY() };
     return areas;
 }
 
 int lightboxArrowAt (const LightboxAreas& areas, juce::Point<float> point)
 {
     const auto around = [] (juce::Point<float> centre) {
-        return juce::Rectangle<float> (60.0f, 60.0f).withCentre (centre);
+        return juce::Rectangle<float> (arrowTarget, arrowTarget).withCentre (centre);
     };
 
     if (around (areas.previousArrow).contains (point))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogModel.h"
+#include "views/look/LayoutGrid.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -16,16 +17,8 @@ namespace PageLayout
 /** Height over width of the large picture when the catalog does not say. */
 inline constexpr float defaultPictureRatio = 0.62f;
 
-struct Columns
-{
-    int leftWidth = 0;  // pictures and description, from x = 0
-    int rightX = 0;     // title, buttons and facts
-    int rightWidth = 0;
-};
-
-/** The two columns of a page `pageWidth` wide. The right column never gets narrower
-    than 220, so a narrow page grows wider than its viewport. */
-Columns columns (int pageWidth);
+/** The pictures and description on the left, the title, buttons and facts on the right. */
+using Columns = LayoutGrid::Columns;
 
 /** Height over width of a picture as the catalog states it; 0.62 without a picture or
     without a stated width. */
@@ -51,6 +44,9 @@ struct ProductRows
     juce::Rectangle<float> status, buttons, editions;  // editions empty without edition buttons
     float bottom = 0.0f;                               // where the sections below start
 };
+
+/** Where the tagline block starts: at the top of the right column, under the header. */
+juce::Point<float> taglinePosition (const Columns& columns);
 
 /** The head of the right column for a tagline block of the given height. */
 ProductRows productRows (const Columns& columns, float taglineHeight, bool hasEditionButtons);

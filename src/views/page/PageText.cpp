@@ -129,4 +129,9 @@ juce::String picturePosition (int index, int count)
 {
     return juce::String (index + 1) + " / " + juce::String (count);
 }
+
+juce::String aboutHeading (const Catalog::Product& product)
+{
+    return "ABOUT " + product.name.toUpperCase();
+}
 }

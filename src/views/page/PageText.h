@@ -66,4 +66,12 @@ juce::String missingPictureText (bool productHasPictures, bool loadFailed);
 
 /** "N / M" for the shown picture (index from 0) among `count` pictures. */
 juce::String picturePosition (int index, int count);
+
+/** The headings of the page's sections: "ABOUT" and the product's name in capitals over
+    the description, then the right column's. */
+juce::String aboutHeading (const Catalog::Product& product);
+inline constexpr const char* featuresHeading = "WHAT'S INSIDE";
+inline constexpr const char* factsHeading = "AT A GLANCE";
+inline constexpr const char* whatsNewHeading = "WHAT'S NEW";
+inline constexpr const char* earlierHeading = "EARLIER VERSIONS";
 }

@@ -1,5 +1,6 @@
 #include "views/profile/ProfileAccountCard.h"
 
+#include "views/look/LayoutGrid.h"
 #include "views/profile/Avatar.h"
 #include "views/look/Fonts.h"
 #include "views/look/Palette.h"
@@ -186,14 +187,14 @@ void ProfileAccountCard::paint (juce::Graphics& g)
     Avatar::draw (g, layout.avatar, account.name, account.email);
     paintHeader (g);
 
-    ProfileLayout::paragraph (introText(), introFont(), Palette::secondaryInk(), layout.intro.getWidth())
+    LayoutGrid::paragraph (introText(), introFont(), Palette::secondaryInk(), layout.intro.getWidth())
         .draw (g, layout.intro);
 
     if (account.isSignedIn())
         return;
 
     paintMessage (g);
-    ProfileLayout::paragraph (passwordNote, ProfileDrawing::noteFont(), Palette::muted, layout.note.getWidth())
+    LayoutGrid::paragraph (passwordNote, ProfileDrawing::noteFont(), Palette::muted, layout.note.getWidth())
         .draw (g, layout.note);
 }
 

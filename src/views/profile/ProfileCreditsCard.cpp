@@ -1,6 +1,7 @@
 #include "views/profile/ProfileCreditsCard.h"
 
 #include "views/look/Fonts.h"
+#include "views/look/LayoutGrid.h"
 #include "views/look/Palette.h"
 #include "views/profile/ProfileDrawing.h"
 #include "views/profile/ProfileRows.h"
@@ -70,7 +71,7 @@ void ProfileCreditsCard::paint (juce::Graphics& g)
                           area.toNearestInt(), juce::Justification::centredLeft, 1, 0.8f);
     }
 
-    ProfileLayout::paragraph (noteText(), ProfileDrawing::noteFont(), Palette::muted, layout.note.getWidth())
+    LayoutGrid::paragraph (noteText(), ProfileDrawing::noteFont(), Palette::muted, layout.note.getWidth())
         .draw (g, layout.note);
 }
 

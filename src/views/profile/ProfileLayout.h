@@ -6,9 +6,9 @@
 #include <vector>
 
 /** Where everything on the profile page goes for a page width: the account card (and the
-    credits card when signed in) on the left, "THIS COMPUTER" on the right, then "MY PLUGINS"
-    across the whole width. Pure arithmetic; the measured parts (paragraph heights, button
-    text widths) come in as numbers. */
+    credits card when signed in) in the grid's left column, "THIS COMPUTER" in its right
+    column, then "MY PLUGINS" across the whole width. Pure arithmetic; the measured parts
+    (paragraph heights, button text widths) come in as numbers. */
 struct ProfileLayout
 {
     struct Input
@@ -32,8 +32,8 @@ struct ProfileLayout
     };
 
     /** Each section of the page is a component on whole pixels: `bounds` is where it goes on
-        the page, and its parts are given from the top left of those bounds (they may still
-        fall between pixels). */
+        the page (LayoutGrid::evenBounds around it), and its parts are given from the top
+        left of those bounds (they may still fall between pixels). */
     struct AccountParts
     {
         juce::Rectangle<int> bounds;
@@ -84,22 +84,12 @@ struct ProfileLayout
 
     static ProfileLayout compute (const Input& input);
 
-    /** The bounds a component takes to draw `area`, which may fall between pixels: the
-        whole pixels around it, from a corner on even pixels. Texts round their half-pixel
-        positions to even, so only an even shift keeps them on the pixels the page had. */
-    static juce::Rectangle<int> boundsAround (juce::Rectangle<float> area);
-
     /** The left column's inner width (I) for a page width: where paragraphs wrap. */
     static int innerWidthFor (int width);
 
     /** Product row columns for a page width: as many 300-wide columns as fit, 8 apart. */
     static int productColumns (int width);
 
-    /** Height of a paragraph laid out the profile page's way (extra line spacing of 0.42
-        times the font's height) at a width. */
+    /** Height of a paragraph (LayoutGrid::paragraph) at a width. */
     static float paragraphHeight (const juce::String& text, const juce::Font& font, float width);
-
-    /** The paragraph itself, ready to draw. */
-    static juce::TextLayout paragraph (const juce::String& text, const juce::Font& font,
-                                       juce::Colour colour, float width);
 };

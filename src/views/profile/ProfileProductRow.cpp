@@ -1,6 +1,7 @@
 #include "views/profile/ProfileProductRow.h"
 
 #include "views/look/Fonts.h"
+#include "views/look/LayoutGrid.h"
 #include "views/look/Palette.h"
 #include "views/profile/ProfileLayout.h"
 
@@ -21,7 +22,7 @@ void ProfileProductRow::setEntry (const ProfileRows::ProductEntry& newEntry, con
 
 void ProfileProductRow::setArea (juce::Rectangle<float> areaInParent)
 {
-    const auto bounds = ProfileLayout::boundsAround (areaInParent);
+    const auto bounds = LayoutGrid::evenBounds (areaInParent);
     area = areaInParent - bounds.getPosition().toFloat();
     setBounds (bounds);
     repaint();

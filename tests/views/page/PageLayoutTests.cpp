@@ -29,30 +29,6 @@ Catalog::Product productWithPictures (std::vector<Catalog::Picture> pictures)
 const std::vector<std::pair<juce::String, juce::String>> twoFacts { { "Type", juce::String (juce::CharPointer_UTF8 ("Instrument \xc2\xb7 VST3")) }, { "Version", "1.0.0" } };
 }
 
-struct ColumnCase
-{
-    int width, left, rightX, rightWidth;
-};
-
-TEST (PageLayoutColumns, SplitTheWidthWithinTheirLimits)
-{
-    const ColumnCase cases[] = {
-        { 900, 522, 558, 342 },
-        { 500, 380, 416, 220 },   // the left column's floor; the right one keeps 220, wider than the page
-        { 1231, 714, 750, 481 },  // a 1240 window minus margins and the scroll bar
-        { 1600, 800, 836, 764 },  // the left column's ceiling
-        { 0, 380, 416, 220 },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto columns = PageLayout::columns (c.width);
-        EXPECT_EQ (columns.leftWidth, c.left) << c.width;
-        EXPECT_EQ (columns.rightX, c.rightX) << c.width;
-        EXPECT_EQ (columns.rightWidth, c.rightWidth) << c.width;
-    }
-}
-
 TEST (PageLayoutPicture, TakesTheSelectedPicturesProportionsOrFallsBackTo062)
 {
     const auto wide = picture (1280, 720);
@@ -95,7 +71,7 @@ TEST (PageLayoutThumbnails, AThumbnailWiderThanTheColumnStaysOnItsRow)
 
 TEST (PageLayoutRows, StackTheRightColumnHead)
 {
-    const auto columns = PageLayout::columns (900);
+    const auto columns = LayoutGrid::columns (900);
     const auto rows = PageLayout::productRows (columns, 40.0f, false);
     EXPECT_EQ (text (rows.header), text ({ 558, 2, 342, 72 }));
     EXPECT_EQ (text (rows.status), text (juce::Rectangle<float> (558, 146, 342, 22)));

@@ -249,30 +249,4 @@ TEST (ProfileLayoutSections, EachSectionSitsOnEvenPixelsAroundAllItsParts)
                 expectInside (products.bounds, part, "product row");
     }
 }
-
-TEST (ProfileLayoutSections, BoundsAroundStartOnEvenPixelsSoHalfPixelTextsRoundAsOnThePage)
-{
-    struct Case
-    {
-        juce::Rectangle<float> area;
-        juce::Rectangle<int> bounds;
-    };
-    const Case cases[] = {
-        { { 0.0f, 0.0f, 714.0f, 301.5f }, { 0, 0, 714, 302 } },
-        { { 619.5f, 531.25f, 301.75f, 52.0f }, { 618, 530, 304, 54 } },
-        { { 309.75f, 7.0f, 301.75f, 52.0f }, { 308, 6, 304, 53 } },
-        { { 750.0f, 6.0f, 481.0f, 292.0f }, { 750, 6, 481, 292 } },
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto bounds = ProfileLayout::boundsAround (c.area);
-        EXPECT_EQ (bounds, c.bounds) << c.area.toString();
-
-        // A text placed half a pixel into the area lands on the same pixels either way.
-        const auto text = c.area.withTrimmedLeft (54.0f).withTrimmedTop (8.0f).withHeight (19.0f);
-        EXPECT_EQ ((text - bounds.getPosition().toFloat()).toNearestInt() + bounds.getPosition(), text.toNearestInt())
-            << c.area.toString();
-    }
-}
 }
