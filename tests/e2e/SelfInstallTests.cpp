@@ -95,11 +95,16 @@ bool closeWindowOf (SpawnedProcess& process, const X11Probe& probe)
 
     juce::StringPairArray environment;
     environment.set ("DISPLAY", HubSession::displayName());
-    SpawnedProcess closer ({ "/usr/bin/wmctrl", "-i", "-c", juce::String::formatted ("0x%08lx", window) },
-                           juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vorn-hub-e2e-display/wmctrl.log"),
-                           environment);
-    for (int i = 0; i < 200 && process.isRunning(); ++i)
-        juce::Thread::sleep (50);
+    // A window that has only just appeared may not yet answer a close request (on a busy
+    // machine the request can come before its message loop runs), so ask again each second.
+    for (int attempt = 0; attempt < 10 && process.isRunning(); ++attempt)
+    {
+        SpawnedProcess closer ({ "/usr/bin/wmctrl", "-i", "-c", juce::String::formatted ("0x%08lx", window) },
+                               juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vorn-hub-e2e-display/wmctrl.log"),
+                               environment);
+        for (int i = 0; i < 20 && process.isRunning(); ++i)
+            juce::Thread::sleep (50);
+    }
     return ! process.isRunning();
 }
 
