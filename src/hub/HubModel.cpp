@@ -180,6 +180,11 @@ juce::String HubModel::getStudioEditionLabel() const
     return studioEditionLabel (getOwnedEditions());
 }
 
+juce::String HubModel::getStudioEdition() const
+{
+    return bestStudioEdition (getOwnedEditions());
+}
+
 std::vector<EditionOffer> HubModel::offersFor (const Catalog::Product& product) const
 {
     if (product.editions.empty())

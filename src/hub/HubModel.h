@@ -188,6 +188,8 @@ public:
     juce::StringArray getOwnedEditions() const;
     EditionPrices getEditionPrices() const;
     juce::String getStudioEditionLabel() const;
+    /** The best owned Studio edition's id ("studio-lite" when none is owned). */
+    juce::String getStudioEdition() const;
     std::vector<EditionOffer> offersFor (const Catalog::Product& product) const;
 
     //==============================================================================

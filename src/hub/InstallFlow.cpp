@@ -176,7 +176,7 @@ void InstallFlow::startJob (const Request& request)
     for (const auto& product : job.products)
         lastScopes.insert (product.scope);
     job.catalogSource = model.getCatalog().source;
-    job.studioEdition = model.getStudioEditionLabel();
+    job.studioEdition = model.getStudioEdition();
 
     if (! worker.start (std::move (job)))
         return;

@@ -62,24 +62,27 @@ double studioEditionPrice (const Catalog::Product& studio, const juce::String& e
     return 0.0;
 }
 
-juce::String studioEditionLabel (const juce::StringArray& ownedEditionIds)
+juce::String bestStudioEdition (const juce::StringArray& ownedEditionIds)
 {
     if (ownedEditionIds.contains (proAiId))
-        return "Elvarin Pro Studio AI";
+        return proAiId;
 
     if (ownedEditionIds.contains (proId))
+        return proId;
+
+    return "studio-lite";
+}
+
+juce::String studioEditionLabel (const juce::StringArray& ownedEditionIds)
+{
+    const auto best = bestStudioEdition (ownedEditionIds);
+    if (best == proAiId)
+        return "Elvarin Pro Studio AI";
+
+    if (best == proId)
         return "Elvarin Pro Studio";
 
     return "Elvarin Studio Lite";
-}
-
-juce::String studioEditionWord (const juce::String& editionLabel)
-{
-    if (editionLabel == "Elvarin Pro Studio AI")
-        return proAiId;
-    if (editionLabel == "Elvarin Pro Studio")
-        return proId;
-    return "studio-lite";
 }
 
 std::vector<EditionOffer> studioEditionOffers (const Catalog::Product& studio,

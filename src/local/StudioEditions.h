@@ -39,12 +39,12 @@ using EditionPrices = std::map<juce::String, double>;
     `price` (0 when the catalog has no edition with that id). */
 [[nodiscard]] double studioEditionPrice (const Catalog::Product& studio, const juce::String& editionId, const EditionPrices& prices);
 
+/** The best owned edition's id, which a shop package address takes for "{edition}":
+    "studio-pro-ai", "studio-pro", else "studio-lite". */
+[[nodiscard]] juce::String bestStudioEdition (const juce::StringArray& ownedEditionIds);
+
 /** "Elvarin Pro Studio AI", "Elvarin Pro Studio" or "Elvarin Studio Lite": the best owned edition. */
 [[nodiscard]] juce::String studioEditionLabel (const juce::StringArray& ownedEditionIds);
-
-/** The edition word a shop package address takes for "{edition}": "studio-pro-ai" for the
-    label "Elvarin Pro Studio AI", "studio-pro" for "Elvarin Pro Studio", else "studio-lite". */
-[[nodiscard]] juce::String studioEditionWord (const juce::String& editionLabel);
 
 /** What the user can still buy: nothing when Pro AI is owned, the shop does not sell to
     this user (`canBuy` false) or the product has no editions; otherwise "Buy Pro ..." unless

@@ -14,7 +14,7 @@ namespace
 /** The download step through the connection, for a catalog from the test shop's server
     (none when `shop` is null) and the owned Studio edition. */
 PackageDownloadResult download (ShopConnection& connection, const TestShop* shop, const Catalog::Product& product,
-                                const juce::String& edition = {})
+                                const juce::String& edition = "studio-lite")
 {
     return InstallSteps::download (EngineWiring::shopLookup (connection), Folders::hubTempFolder(), shop != nullptr ? shop->server.catalogUrl() : juce::String(),
                                    edition, product, {});
@@ -103,10 +103,10 @@ TEST (InstallSteps, TheStudioPackageIsTheOwnedEditions)
     signInFromDisk (connection, owner, folder.get(), shop);
 
     const auto studio = shopStudio();
-    auto result = download (connection, &shop, studio, "Elvarin Pro Studio");
+    auto result = download (connection, &shop, studio, "studio-pro");
     EXPECT_TRUE (isZip (result)) << result.error << " from " << result.from;
 
-    result = download (connection, &shop, studio, "Elvarin Pro Studio AI");
+    result = download (connection, &shop, studio, "studio-pro-ai");
     EXPECT_EQ (result.error, "Sign in with the account that owns Elvarin Studio to install it")
         << "an edition above the one owned is not handed out";
 

@@ -84,7 +84,7 @@ TEST_P (StudioEditionLabel, NamesTheBestOwnedEdition)
         owned.add (id);
 
     EXPECT_EQ (studioEditionLabel (owned), GetParam().expected) << owned.joinIntoString (", ");
-    EXPECT_EQ (studioEditionWord (studioEditionLabel (owned)), GetParam().word) << owned.joinIntoString (", ");
+    EXPECT_EQ (bestStudioEdition (owned), GetParam().word) << owned.joinIntoString (", ");
 }
 
 // clang-format off

@@ -25,7 +25,7 @@ struct InstallJob
     bool install = true;            // install (or update) the products, else remove them
     std::vector<Product> products;  // in the order given
     juce::String catalogSource;     // resolves package addresses given relative to the catalog
-    juce::String studioEdition;     // the owned Studio edition's label, for shop package addresses
+    juce::String studioEdition;     // the owned Studio edition's id, for shop package addresses
 };
 
 /** How a job ended. */

@@ -6,7 +6,6 @@
 #include "install/PartialDownloads.h"
 #include "install/TempFolderLocks.h"
 #include "install/TrustedSource.h"
-#include "local/StudioEditions.h"
 #include "platform/UserIdentity.h"
 
 namespace InstallSteps
@@ -18,7 +17,7 @@ PackageDownloadResult download (const ShopLookup& shop, const juce::File& tempFo
     if (! address.startsWith ("shop:"))
         return downloadPackage (tempFolder, catalogSource, product, options);
 
-    const auto access = shop (address.replace ("{edition}", studioEditionWord (studioEdition)), options.shouldStop);
+    const auto access = shop (address.replace ("{edition}", studioEdition), options.shouldStop);
     if (access.header.isEmpty())
         return { "Sign in to install " + product.name, {} };
     options.replacingUrl = access.url;

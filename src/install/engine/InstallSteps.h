@@ -27,7 +27,7 @@ using ShopLookup = std::function<ShopPackage (const juce::String& reference, con
     @param appliesHere  test mode: every change is made in this process */
 InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executable, bool appliesHere, ShopLookup shop);
 
-/** The download step alone, into `tempFolder`: a shop package takes the owned Studio edition's word for
+/** The download step alone, into `tempFolder`: a shop package takes the owned Studio edition's id for
     "{edition}", needs a sign-in ("Sign in to install <name>" without one) and is checked
     against what the shop says of it as well as the catalog's record. */
 PackageDownloadResult download (const ShopLookup& shop, const juce::File& tempFolder, const juce::String& catalogSource,
