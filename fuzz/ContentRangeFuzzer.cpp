@@ -2,7 +2,7 @@
 // continues a file. A range read from it is always whole and in order, and reads back the
 // same once written out again.
 
-#include "install/ContentRange.h"
+#include "install/download/ContentRange.h"
 #include "platform/OutsideText.h"
 
 #include <juce_core/juce_core.h>

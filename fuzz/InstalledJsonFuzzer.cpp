@@ -2,7 +2,7 @@
 // them, and installed.json as the apply step loads it before changing it.
 
 #include "FuzzScratch.h"
-#include "install/InstalledRecord.h"
+#include "install/apply/InstalledRecord.h"
 #include "local/InstalledScan.h"
 
 #include <juce_core/juce_core.h>

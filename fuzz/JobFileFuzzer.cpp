@@ -1,7 +1,7 @@
 // The job file's text as the apply step reads it, and the same entries written out by the
 // worker and read back, which must give them unchanged.
 
-#include "install/JobFile.h"
+#include "install/apply/JobFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // come out with more than the plain permission bits.
 
 #include "FuzzScratch.h"
-#include "install/ZipUnpack.h"
+#include "install/unpack/ZipUnpack.h"
 #include "platform/FileModes.h"
 
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 // The result file the apply step leaves, as the worker reads it back from the disk.
 
 #include "FuzzScratch.h"
-#include "install/JobFile.h"
+#include "install/apply/JobFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,9 +1,9 @@
 #include "app/ApplyMode.h"
 
-#include "install/ApplyJob.h"
-#include "install/JobFile.h"
-#include "install/ScopeFolders.h"
-#include "install/TrustedSource.h"
+#include "install/apply/ApplyJob.h"
+#include "install/apply/JobFile.h"
+#include "install/apply/ScopeFolders.h"
+#include "install/apply/TrustedSource.h"
 #include "platform/Folders.h"
 #include "platform/OwnFiles.h"
 

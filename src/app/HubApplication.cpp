@@ -7,7 +7,7 @@
 #include "commandport/Screenshot.h"
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
-#include "install/PartialDownloads.h"
+#include "install/download/PartialDownloads.h"
 #include "platform/DesktopScale.h"
 #include "platform/Folders.h"
 #include "platform/ProcessSignals.h"

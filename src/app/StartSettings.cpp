@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "install/ScopeFolders.h"
+#include "install/apply/ScopeFolders.h"
 #include "platform/Folders.h"
 #include "platform/OwnProgram.h"
 #include "shop/StudioToken.h"

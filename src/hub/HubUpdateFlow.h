@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hub/HubModel.h"
-#include "install/PackageDownload.h"
+#include "install/download/PackageDownload.h"
 #include "platform/FileLock.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "hub/InstallFlow.h"
 
-#include "install/ElevationResult.h"
+#include "install/apply/ElevationResult.h"
 #include "install/JobTexts.h"
 #include "local/BulkSelection.h"
 #include "views/look/Palette.h"

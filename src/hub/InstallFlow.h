@@ -4,7 +4,7 @@
 #include "hub/HubModel.h"
 #include "hub/Notices.h"
 #include "install/InstallEngine.h"
-#include "install/TransferRate.h"
+#include "install/download/TransferRate.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "selfinstall/HubLaunchers.h"
 
-#include "install/MenuLauncher.h"
+#include "install/apply/MenuLauncher.h"
 #include "platform/FileSystem.h"
 #include "resources/HubResources.h"
 

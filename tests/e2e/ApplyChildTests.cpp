@@ -2,9 +2,9 @@
 // file, as the elevation prompt would start it (minus the prompt), in a test folder.
 
 #include "e2e/HubSession.h"
-#include "install/InstalledRecord.h"
-#include "install/JobFile.h"
-#include "install/ZipUnpack.h"
+#include "install/apply/InstalledRecord.h"
+#include "install/apply/JobFile.h"
+#include "install/unpack/ZipUnpack.h"
 #include "platform/FileModes.h"
 #include "support/Commands.h"
 #include "support/FolderSnapshot.h"

@@ -5,8 +5,8 @@
 // in the namespace's copy of the user files. Needs root; skips with the reason otherwise.
 
 #include "e2e/HubSession.h"
-#include "install/InstalledRecord.h"
-#include "install/JobFile.h"
+#include "install/apply/InstalledRecord.h"
+#include "install/apply/JobFile.h"
 #include "platform/FileModes.h"
 #include "support/PrivateMounts.h"
 #include "support/SpawnedProcess.h"

@@ -3,8 +3,8 @@
 // user is meant to read, what was written on the way is gone, and nothing else changed.
 
 #include "e2e/HubSession.h"
-#include "install/InstalledRecord.h"
-#include "install/JobFile.h"
+#include "install/apply/InstalledRecord.h"
+#include "install/apply/JobFile.h"
 #include "platform/FileModes.h"
 #include "support/Commands.h"
 #include "support/FolderSnapshot.h"

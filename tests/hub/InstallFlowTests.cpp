@@ -1,5 +1,5 @@
 #include "hub/InstallFlow.h"
-#include "install/ElevationResult.h"
+#include "install/apply/ElevationResult.h"
 
 #include "hub/HubFixture.h"
 

@@ -1,7 +1,7 @@
 #include "install/JobTexts.h"
-#include "install/SpaceBudget.h"
+#include "install/unpack/SpaceBudget.h"
 #include "install/SpaceChecks.h"
-#include "install/TransferRate.h"
+#include "install/download/TransferRate.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

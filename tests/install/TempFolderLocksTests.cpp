@@ -1,6 +1,6 @@
 #include "install/TempFolderLocks.h"
 
-#include "install/PartialDownloads.h"
+#include "install/download/PartialDownloads.h"
 #include "platform/FileModes.h"
 #include "support/TempFolder.h"
 

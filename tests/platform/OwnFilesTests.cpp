@@ -1,7 +1,7 @@
 #include "platform/OwnFiles.h"
 
 #include "catalog/CatalogFreshness.h"
-#include "install/InstalledRecord.h"
+#include "install/apply/InstalledRecord.h"
 #include "local/InstallScope.h"
 #include "local/KeptVersions.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/CatalogModel.h"
-#include "install/JobEntry.h"
+#include "install/apply/JobEntry.h"
 #include "local/InstallScope.h"
 
 #include <juce_core/juce_core.h>

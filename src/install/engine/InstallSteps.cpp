@@ -1,11 +1,11 @@
 #include "install/engine/InstallSteps.h"
 
-#include "install/ApplyJob.h"
-#include "install/ElevatedApply.h"
+#include "install/apply/ApplyJob.h"
+#include "install/apply/ElevatedApply.h"
 #include "install/JobTexts.h"
-#include "install/PartialDownloads.h"
+#include "install/download/PartialDownloads.h"
 #include "install/TempFolderLocks.h"
-#include "install/TrustedSource.h"
+#include "install/apply/TrustedSource.h"
 #include "platform/UserIdentity.h"
 
 namespace InstallSteps

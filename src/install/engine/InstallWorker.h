@@ -1,8 +1,8 @@
 #pragma once
 
 #include "install/InstallPlaces.h"
-#include "install/JobEntry.h"
-#include "install/PackageDownload.h"
+#include "install/apply/JobEntry.h"
+#include "install/download/PackageDownload.h"
 #include "install/SpaceChecks.h"
 #include "install/StopSignal.h"
 #include "install/engine/InstallJob.h"

@@ -9,8 +9,8 @@
 // prints its path and stops before elevating. What the step reports about files it set
 // aside is printed before the result, one "note: " line each.
 
-#include "install/ElevatedApply.h"
-#include "install/JobFile.h"
+#include "install/apply/ElevatedApply.h"
+#include "install/apply/JobFile.h"
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/OwnFiles.h"
