@@ -21,6 +21,7 @@
 #include "catalog/References.h"
 #include "install/apply/ApplyJob.h"
 #include "install/InstallEngine.h"
+#include "install/LanePool.h"
 #include "install/download/PartialDownloads.h"
 #include "install/apply/ScopeFolders.h"
 #include "install/SpaceChecks.h"
@@ -118,7 +119,11 @@ int runInstall (std::map<juce::String, juce::String> options)
     const bool peakWasReset = ProcessMemory::resetPeak();
     const auto started = Clock::now();
 
-    const auto download = downloadPackage (Folders::hubTempFolder(), prepared.catalog.source, *prepared.product);
+    // The unpacking shares threads as it does in the engine.
+    LanePool lanes (InstallWorker::laneThreads());
+    PackageDownloadOptions downloadOptions;
+    downloadOptions.lanes = &lanes;
+    const auto download = downloadPackage (Folders::hubTempFolder(), prepared.catalog.source, *prepared.product, downloadOptions);
     const auto downloadSeconds = secondsSince (started);
     if (download.error.isNotEmpty())
         return fail (download.error);
@@ -154,7 +159,7 @@ juce::String installWithWorker (const Catalog::Contents& catalog, const std::vec
     };
     steps.checkSpace = [] (const std::vector<SpaceChecks::Need>& needs) { return SpaceChecks::shortageFor (needs, SpaceChecks::freeBytesOnDisk); };
     steps.apply = [] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
-        return applyJobEntries (entries, TrustedSource::ofInvokingUser(), places.folders);
+        return ApplyResult { applyJobEntries (entries, TrustedSource::ofInvokingUser(), places.folders) };
     };
     steps.cleanUp = [] { PartialDownloads::tidy (Folders::hubTempFolder(), juce::Time::getCurrentTime()); };
 
@@ -250,7 +255,8 @@ int runSteps (std::map<juce::String, juce::String> options)
 
     started = Clock::now();
     const auto unpacked = workFolder.getChildFile ("unpacked");
-    if (const auto error = unpackZip (packageFile, unpacked); error.isNotEmpty())
+    LanePool lanes (InstallWorker::laneThreads());
+    if (const auto error = unpackZip (packageFile, unpacked, &lanes); error.isNotEmpty())
         return fail ("unpack: " + error);
     const auto unpackSeconds = secondsSince (started);
 

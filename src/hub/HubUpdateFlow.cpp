@@ -22,14 +22,25 @@ public:
     {
     }
 
-    ~Worker() override { stopThread (finishedThreadTimeoutMs); }
+    ~Worker() override { stop (finishedThreadTimeoutMs); }
 
-    void run() override
+    /** Ends the update's download and every wait of it at once. Any thread. */
+    void askToStop()
     {
-        done (update (catalog, running, *steps, [this] { return threadShouldExit(); }));
+        signalThreadShouldExit();
+        stopping.raise();
     }
 
+    void stop (int timeoutMs)
+    {
+        askToStop();
+        stopThread (timeoutMs);
+    }
+
+    void run() override { done (update (catalog, running, *steps, stopping)); }
+
 private:
+    StopSignal stopping;
     const Catalog::Contents catalog;
     const juce::String running;
     const std::shared_ptr<const Steps> steps;
@@ -83,11 +94,11 @@ void HubUpdateFlow::updateHub()
 void HubUpdateFlow::stop (int timeoutMs)
 {
     if (worker != nullptr)
-        worker->stopThread (timeoutMs);
+        worker->stop (timeoutMs);
 }
 
 HubUpdateFlow::Outcome HubUpdateFlow::update (const Catalog::Contents& catalog, const juce::String& running, const Steps& steps,
-                                              const std::function<bool()>& shouldStop)
+                                              const StopSignal& stop)
 {
     // The catalog may have changed since the offer was made: decide again on this copy.
     const auto version = newerHubVersion (catalog, running);
@@ -97,14 +108,14 @@ HubUpdateFlow::Outcome HubUpdateFlow::update (const Catalog::Contents& catalog, 
     // Held until the update has ended, whichever way.
     std::optional<FileLock> held;
     if (steps.holdWorkFolder)
-        held = steps.holdWorkFolder (shouldStop);
+        held = steps.holdWorkFolder (stop);
 
     const auto hub = hubAsProduct (catalog);
-    const auto downloaded = shouldStop() ? PackageDownloadResult { {}, {}, true } : steps.download (catalog.source, hub, shouldStop);
+    const auto downloaded = stop.isRaised() ? PackageDownloadResult { {}, {}, true } : steps.download (catalog.source, hub, stop);
 
     // Stopped before the running program is touched; what the download kept is left to the
     // clean-up, which keeps a part that a later update can continue.
-    if (downloaded.stopped || shouldStop())
+    if (downloaded.stopped || stop.isRaised())
         return { {}, true };
     if (downloaded.error.isNotEmpty())
         return { downloaded.error };
@@ -153,5 +164,5 @@ void HubUpdateFlow::jobChanged()
     model.setHubUpdate (hubUpdate);
     // The job goes first: an update still downloading stops, and is offered again later.
     if (isWorking && worker != nullptr)
-        worker->signalThreadShouldExit();
+        worker->askToStop();
 }

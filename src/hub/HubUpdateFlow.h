@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub/HubModel.h"
+#include "install/StopSignal.h"
 #include "install/download/PackageDownload.h"
 #include "platform/FileLock.h"
 
@@ -25,13 +26,13 @@ public:
     {
         /** Holds the update's work folder for as long as the update runs, so no clean-up
             removes it meanwhile; waits while another Hub holds it and gives nothing once
-            `shouldStop` says so. May be empty: then nothing is held. */
-        std::function<std::optional<FileLock> (const std::function<bool()>& shouldStop)> holdWorkFolder;
+            `stop` is raised. May be empty: then nothing is held. */
+        std::function<std::optional<FileLock> (const StopSignal& stop)> holdWorkFolder;
         /** Fetches, checks and unpacks the Hub's package (the Hub as a product of the catalog
             at `catalogSource`); the unpacked folder holds the program. Ends early (stopped)
-            once `shouldStop` says so. */
+            once `stop` is raised. */
         std::function<PackageDownloadResult (const juce::String& catalogSource, const Catalog::Product& hub,
-                                             const std::function<bool()>& shouldStop)>
+                                             const StopSignal& stop)>
             download;
         /** Puts the new program in place of the running one; a text for the user on failure. */
         std::function<juce::String (const juce::File& newProgram)> replaceRunningProgram;
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<Worker> worker;  // while an update runs
 
     static Outcome update (const Catalog::Contents& catalog, const juce::String& runningVersion, const Steps& steps,
-                           const std::function<bool()>& shouldStop);
+                           const StopSignal& stop);
     void finished (const Outcome& outcome);
     void setUpdating (bool isUpdating);
 

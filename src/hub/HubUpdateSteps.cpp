@@ -21,15 +21,15 @@ HubUpdateFlow::Steps make (const HubSettings& settings, ShopConnection& shop)
 {
     HubUpdateFlow::Steps steps;
     // The work folder is named after the Hub's product id, as every package's is.
-    steps.holdWorkFolder = [tempFolder = settings.tempFolder] (const std::function<bool()>& shouldStop) {
-        return TempFolderLocks::hold (tempFolder, hubAsProduct ({}).id, shouldStop, {});
+    steps.holdWorkFolder = [tempFolder = settings.tempFolder] (const StopSignal& stop) {
+        return TempFolderLocks::hold (tempFolder, hubAsProduct ({}).id, &stop, {});
     };
 
     // A package from the shop takes the shop's turn only for its token, as a job's does.
     steps.download = [lookup = EngineWiring::shopLookup (shop), tempFolder = settings.tempFolder] (
-                         const juce::String& catalogSource, const Catalog::Product& hub, const std::function<bool()>& shouldStop) {
+                         const juce::String& catalogSource, const Catalog::Product& hub, const StopSignal& stop) {
         PackageDownloadOptions options;
-        options.shouldStop = shouldStop;
+        options.stop = &stop;
         return InstallSteps::download (lookup, tempFolder, catalogSource, {}, hub, options);
     };
 

@@ -1,6 +1,5 @@
 #include "hub/InstallFlow.h"
 
-#include "install/apply/ElevationResult.h"
 #include "install/JobTexts.h"
 #include "local/BulkSelection.h"
 #include "views/look/Palette.h"
@@ -131,14 +130,13 @@ void InstallFlow::confirmThenStart (Request request)
                     });
 }
 
-void InstallFlow::offerJustForMe (const juce::String& error)
+void InstallFlow::offerJustForMe (const JobOutcome& outcome)
 {
     // Without the administrator's permission the same job can still go to the user's own
     // places, which need none.
-    const bool everyoneFailed = lastRequest.install && lastScopes.count (InstallScope::everyone) > 0
-                             && (error == ElevationResult::declinedText || error == ElevationResult::couldNotStartText);
-    if (! everyoneFailed)
+    if (! (outcome.withoutPermission && lastRequest.install && lastScopes.count (InstallScope::everyone) > 0))
         return;
+    const auto& error = outcome.text;
 
     notices.flash (error, Palette::amber,
                    { { "Install just for me", [this, request = lastRequest] {
@@ -222,7 +220,7 @@ void InstallFlow::poll()
                                         + lastRequest.earlierVersion + "; it stays there until you update it"
                                   : outcome->text,
                          outcome->isError());
-        offerJustForMe (outcome->text);
+        offerJustForMe (*outcome);
         return;
     }
 

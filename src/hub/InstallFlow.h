@@ -87,7 +87,7 @@ private:
 
     void confirmInstall (const Request& request, const juce::String& label);
     void startJob (const Request& request);
-    void offerJustForMe (const juce::String& error);
+    void offerJustForMe (const JobOutcome& outcome);
     void updateKeeping();
 
     Request lastRequest;                // the request started last

@@ -33,3 +33,21 @@ private:
     std::atomic<bool> raised { false };
     juce::WaitableEvent event { true };  // stays signalled until reset
 };
+
+/** For work that may be handed no signal (null): then it is never told to stop. */
+namespace StopSignals
+{
+inline bool isRaised (const StopSignal* stop) noexcept
+{
+    return stop != nullptr && stop->isRaised();
+}
+
+/** Waits `milliseconds`, less once `stop` is raised; true when it was. */
+inline bool pause (const StopSignal* stop, int milliseconds)
+{
+    if (stop != nullptr)
+        return stop->waitFor (milliseconds);
+    juce::Thread::sleep (milliseconds);
+    return false;
+}
+}

@@ -60,14 +60,13 @@ std::optional<FileLock> tryToHold (const juce::File& tempFolder, const juce::Str
     return lock;
 }
 
-std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName,
-                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting,
-                              const std::function<bool (int milliseconds)>& pause)
+std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName, const StopSignal* stop,
+                              const std::function<void()>& onWaiting)
 {
     bool hasSaid = false;
     for (;;)
     {
-        if (shouldStop && shouldStop())
+        if (StopSignals::isRaised (stop))
             return std::nullopt;
 
         std::optional<FileLock> lock;
@@ -77,9 +76,8 @@ std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& 
 
         if (! std::exchange (hasSaid, true) && onWaiting)
             onWaiting();
-        if (! pause)
-            juce::Thread::sleep (waitStepMs);
-        else if (pause (waitStepMs))
+        // The other holder lets go without a word to us, so this looks again now and then.
+        if (StopSignals::pause (stop, waitStepMs))
             return std::nullopt;
     }
 }

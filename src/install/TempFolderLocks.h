@@ -1,5 +1,6 @@
 #pragma once
 
+#include "install/StopSignal.h"
 #include "platform/FileLock.h"
 
 #include <functional>
@@ -24,10 +25,8 @@ bool isLockFile (const juce::File& entry);
 std::optional<FileLock> tryToHold (const juce::File& tempFolder, const juce::String& holdName);
 
 /** Holds `holdName`, waiting while someone else does (`onWaiting`, which may be empty, is
-    told once when it has to wait); nothing once `shouldStop` (which may be empty) says so
-    or the lock file can't be made. Between looks it waits on `pause` (true: told to stop)
-    when given, else sleeps a moment. */
-std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName,
-                              const std::function<bool()>& shouldStop, const std::function<void()>& onWaiting,
-                              const std::function<bool (int milliseconds)>& pause = {});
+    told once when it has to wait); nothing once `stop` (which may be null) is raised or
+    the lock file can't be made. Between looks it waits on `stop`. */
+std::optional<FileLock> hold (const juce::File& tempFolder, const juce::String& holdName, const StopSignal* stop,
+                              const std::function<void()>& onWaiting);
 }

@@ -60,11 +60,11 @@ struct UpdateFixture
     HubUpdateFlow::Steps steps()
     {
         HubUpdateFlow::Steps result;
-        result.download = [this] (const juce::String& source, const Catalog::Product& hub, const std::function<bool()>& shouldStop) {
+        result.download = [this] (const juce::String& source, const Catalog::Product& hub, const StopSignal& stop) {
             record ("download " + hub.name + " " + hub.localPackage().url + " from " + source);
             downloading = true;
             while (holdsDownload && ! letDownloadGo.wait (5))
-                if (shouldStop())
+                if (stop.isRaised())
                 {
                     downloadStopped = true;
                     return PackageDownloadResult { {}, {}, true };

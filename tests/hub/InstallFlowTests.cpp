@@ -29,14 +29,14 @@ struct InstallFlowTest : ::testing::Test
         steps.download = [this] (const InstallJob&, const Catalog::Product& product,
                                  const PackageDownloadOptions& options) {
             options.onProgress (0.25f);
-            while (holdDownloads && ! options.shouldStop())
+            while (holdDownloads && ! options.stop->isRaised())
                 juce::Thread::sleep (2);
             return PackageDownloadResult { {}, "/unpacked/" + product.id };
         };
         steps.apply = [this] (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal&) {
             const auto scope = places.scope;
             if (scope == InstallScope::everyone && everyoneRefused)
-                return ElevationResult::declinedText;
+                return ApplyResult { ElevationResult::declinedText, true };
             const auto plugins = hub.folder / (scope == InstallScope::justMe ? "home/.vst3" : "VST3");
             for (const auto& entry : entries)
                 if (entry.isInstall())
@@ -48,7 +48,7 @@ struct InstallFlowTest : ::testing::Test
                 else
                     plugins.getChildFile (entry.bundle).deleteRecursively();
             appliedJobs.push_back (entries);
-            return juce::String();
+            return ApplyResult();
         };
         steps.cleanUp = [] {};
 

@@ -55,9 +55,9 @@ TEST (TempFolderLocks, AHoldWaitsForTheOtherHolderAndSaysSoOnce)
     EXPECT_EQ (TempFolderLocks::holdNameOf (temp.getChildFile ("job-1.result")), "job-1");
 
     std::atomic<int> said { 0 };
-    std::atomic<bool> stop { false }, held { false };
-    const std::function<bool()> shouldStop = [&] { return stop.load(); };
-    std::thread waiting ([&] { held = TempFolderLocks::hold (temp, "hub", shouldStop, [&] { ++said; }).has_value(); });
+    std::atomic<bool> held { false };
+    StopSignal stop;
+    std::thread waiting ([&] { held = TempFolderLocks::hold (temp, "hub", &stop, [&] { ++said; }).has_value(); });
     juce::Thread::sleep (300);
     EXPECT_FALSE (held);
     other.reset();
@@ -67,9 +67,9 @@ TEST (TempFolderLocks, AHoldWaitsForTheOtherHolderAndSaysSoOnce)
 
     // Told to stop while it waits: nothing.
     other = TempFolderLocks::tryToHold (temp, "hub");
-    std::thread stopped ([&] { held = TempFolderLocks::hold (temp, "hub", shouldStop, {}).has_value(); });
+    std::thread stopped ([&] { held = TempFolderLocks::hold (temp, "hub", &stop, {}).has_value(); });
     juce::Thread::sleep (200);
-    stop = true;
+    stop.raise();
     stopped.join();
     EXPECT_FALSE (held);
 }

@@ -20,11 +20,14 @@ bool makePrivateFolder (const juce::File& folder)
     return folder.createDirectory() && FileModes::setMode (folder, 0700);
 }
 
-juce::String applyElevated (const std::vector<JobEntry>& entries, const ElevatedLaunch& launch, const StopSignal& closing)
+ApplyResult applyElevated (const std::vector<JobEntry>& entries, const ElevatedLaunch& launch, const StopSignal& closing)
 {
+    // Without its job file the step can't even be asked for: as if no prompt could be shown.
+    const ApplyResult couldNotStart { ElevationResult::couldNotStartText, true };
+
     const auto& tempFolder = launch.tempFolder;
     if (! makePrivateFolder (tempFolder))
-        return "The installer couldn't start";
+        return couldNotStart;
 
     // The job's files are held while the step runs: another Hub's clean-up leaves them, and
     // another Hub's job, started in the same millisecond, takes the next name.
@@ -37,14 +40,14 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const Elevated
         held = TempFolderLocks::tryToHold (tempFolder, TempFolderLocks::holdNameOf (jobFile));
     }
     if (! held.has_value())
-        return "The installer couldn't start";
+        return couldNotStart;
 
     const auto resultFile = JobFile::resultFileFor (jobFile);
     const auto notesFile = JobFile::notesFileFor (jobFile);
     resultFile.deleteFile();
     notesFile.deleteFile();
     if (! JobFile::writeJobFile (jobFile, entries))
-        return "The installer couldn't start";
+        return couldNotStart;
 
     juce::ChildProcess pkexec;
     const bool started = pkexec.start (juce::StringArray { launch.pkexec, "--disable-internal-agent", launch.executable.getFullPathName(),
@@ -72,7 +75,7 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const Elevated
                 resultFile.deleteFile();
                 notesFile.deleteFile();
             }
-            return JobTexts::closing;
+            return { JobTexts::closing };
         }
 
         // pkexec has ended, so its error output is whole and reading it can't wait.
@@ -89,6 +92,6 @@ juce::String applyElevated (const std::vector<JobEntry>& entries, const Elevated
     notesFile.deleteFile();
 
     if (elevation.outcome != ElevationResult::Outcome::ran)
-        return elevation.error;
-    return JobFile::errorFromResultText (resultText);
+        return { elevation.error, true };
+    return { JobFile::errorFromResultText (resultText) };
 }

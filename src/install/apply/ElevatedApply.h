@@ -1,5 +1,6 @@
 #pragma once
 
+#include "install/apply/ApplyResult.h"
 #include "install/apply/JobEntry.h"
 #include "install/StopSignal.h"
 
@@ -16,7 +17,8 @@ struct ElevatedLaunch
 /** Runs the apply step with administrator rights: writes the job file into the user's
     private temp folder, starts this program's own executable through pkexec with
     "--apply <job file>" (separate arguments, no shell), waits for it and reads its result
-    file. Returns the error for the user, empty when every entry was applied. What the step
+    file. Says whether every entry was applied, and if not why, and whether the step never
+    ran for want of the administrator's permission. What the step
     reports about the Hub's own files it set aside joins this process's reports
     (OwnFiles::takeReports). Blocks until the step ends or `closing` is raised.
 
@@ -25,7 +27,7 @@ struct ElevatedLaunch
     administrator, the step can't be ended from here: it is let go to finish on its own
     (it records each entry as it goes) and its files are left for the next clean-up. Either
     way JobTexts::closing comes back at once. */
-[[nodiscard]] juce::String applyElevated (const std::vector<JobEntry>& entries, const ElevatedLaunch& launch,
+[[nodiscard]] ApplyResult applyElevated (const std::vector<JobEntry>& entries, const ElevatedLaunch& launch,
                                           const StopSignal& closing);
 
 /** Creates the user's temp folder, private to the user (mode 0700). False when it can't. */

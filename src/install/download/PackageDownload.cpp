@@ -127,8 +127,7 @@ PackageDownloadResult downloadPackage (const juce::File& tempFolder, const juce:
     request.extraHeader = options.extraHeader;
     request.expectedSize = fetching->size;
     request.onProgress = options.onProgress;
-    request.shouldStop = options.shouldStop;
-    request.pause = options.pause;
+    request.stop = options.stop;
     request.retries = options.retries;
     if (options.onStatus)
         request.onRetry = [&] (const FetchRetry& retry) {
@@ -157,7 +156,7 @@ PackageDownloadResult downloadPackage (const juce::File& tempFolder, const juce:
     if (shortage.isNotEmpty())
         return failure (shortage);
 
-    const auto unpackError = unpackZip (request.destination, unpacked);
+    const auto unpackError = unpackZip (request.destination, unpacked, options.lanes);
     budget.release (unpacked);
     if (unpackError.isNotEmpty())
         return failure ("Couldn't unpack " + product.name + ": " + unpackError);

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class LanePool;
+
 /** What a package download left behind: an error for the user (empty on success) and,
     on success, the absolute path of the unpacked bundle or app folder. `stopped` when it
     ended because it was told to stop. */
@@ -20,7 +22,9 @@ struct PackageDownloadResult
 struct PackageDownloadOptions
 {
     std::function<void (float)> onProgress;           // 0 to 1 as the bytes arrive; may be empty
-    std::function<bool()> shouldStop;                 // true ends the transfer at once; may be empty
+    /** Raised, it ends the transfer and every pause of the download (before a retry, while
+        another Hub holds its folder) at once; may be null. */
+    const StopSignal* stop = nullptr;
     std::function<void (const juce::String&)> onStatus;  // a line for the status bar (a retry); may be empty
     juce::String replacingUrl;  // fetched instead of the catalog's package address (a shop package)
     juce::String extraHeader;   // "Name: value", sent with a web request (a shop package)
@@ -32,10 +36,8 @@ struct PackageDownloadOptions
     /** The free space of the temp folder that the job's downloads unpack into side by side;
         may be null: then this download checks the free space on its own. */
     SpaceBudget* unpackBudget = nullptr;
-    /** Waits up to the given milliseconds, less once told to stop; true when told to stop.
-        Every pause of the download (before a retry, while another Hub holds its folder)
-        waits on it. May be empty: then pauses look at `shouldStop` now and then. */
-    std::function<bool (int milliseconds)> pause;
+    /** The threads its unpacking may share; null: it unpacks on the calling thread. */
+    LanePool* lanes = nullptr;
 };
 
 /** Fetches the product's package for this computer into its own folder below the Hub's

@@ -16,7 +16,6 @@ constexpr int readChunkSize = 1 << 20;
 constexpr int connectTimeoutMs = 20000;
 constexpr int noProgressTimeoutMs = 20000;
 constexpr int maxRedirects = 5;
-constexpr int pauseStepMs = 50;
 
 /** The package file being written, with its digest and progress kept in step with it. */
 class PackageWriter
@@ -131,22 +130,13 @@ private:
 
 bool stopRequested (const FetchRequest& request)
 {
-    return request.shouldStop && request.shouldStop();
+    return StopSignals::isRaised (request.stop);
 }
 
 /** Waits before another try; false when told to stop meanwhile. */
 bool pauseBeforeRetry (const FetchRequest& request, int milliseconds)
 {
-    if (request.pause)
-        return ! request.pause (milliseconds) && ! stopRequested (request);
-
-    for (int waited = 0; waited < milliseconds; waited += pauseStepMs)
-    {
-        if (stopRequested (request))
-            return false;
-        juce::Thread::sleep (juce::jmin (pauseStepMs, milliseconds - waited));
-    }
-    return ! stopRequested (request);
+    return ! StopSignals::pause (request.stop, milliseconds);
 }
 
 /** What tells a later range request whether the file is still the one it began: the
@@ -225,7 +215,7 @@ public:
             httpRequest.headers.add ("Range: bytes=" + juce::String (writer.size()) + "-");
             httpRequest.headers.add ("If-Range: " + validator);
         }
-        httpRequest.shouldAbort = request.shouldStop;
+        httpRequest.shouldAbort = [stop = request.stop] { return StopSignals::isRaised (stop); };
 
         Http::Sink sink;
         sink.onStart = [this] (const Http::Response& head) { return accept (head); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "install/StopSignal.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -12,7 +14,7 @@ enum class FetchOutcome
     couldNotFetch,  // no answer, another status, cut short too often, or no such file
     couldNotWrite,  // the destination file couldn't be created or written
     tooLarge,       // the package grew (or was announced) past its expected size
-    stopped         // shouldStop said so
+    stopped         // the request's stop signal was raised
 };
 
 /** Another try is about to start after the connection failed part-way. */
@@ -41,11 +43,8 @@ struct FetchRequest
         unknown. Progress is measured against it, and the package never grows past it. */
     juce::int64 expectedSize = 0;
     std::function<void (float)> onProgress;  // 0 to 1, after each chunk; may be empty
-    std::function<bool()> shouldStop;        // true ends the transfer at once; may be empty
-    /** Waits up to the given milliseconds before another try, less once told to stop, and
-        is true when told to stop. May be empty: then the pause looks at `shouldStop` now and
-        then. */
-    std::function<bool (int milliseconds)> pause;
+    /** Raised, it ends the transfer and the pause before another try at once; may be null. */
+    const StopSignal* stop = nullptr;
     std::function<void (const FetchRetry&)> onRetry;  // before each new try; may be empty
     RetryPlan retries;
     /** When not empty, `destination` holds the start of this package from an earlier try,

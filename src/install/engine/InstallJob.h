@@ -42,6 +42,9 @@ struct JobOutcome
 {
     JobEnd end = JobEnd::done;
     juce::String text;
+    /** Failed because the changes for everyone got no administrator's permission (the
+        prompt was refused or couldn't be shown): the user's own places would need none. */
+    bool withoutPermission = false;
 
     /** The status line shows it as an error. */
     bool isError() const noexcept { return end == JobEnd::failed || end == JobEnd::stopped; }

@@ -17,7 +17,7 @@ PackageDownloadResult download (const ShopLookup& shop, const juce::File& tempFo
     if (! address.startsWith ("shop:"))
         return downloadPackage (tempFolder, catalogSource, product, options);
 
-    const auto access = shop (address.replace ("{edition}", studioEdition), options.shouldStop);
+    const auto access = shop (address.replace ("{edition}", studioEdition), [stop = options.stop] { return StopSignals::isRaised (stop); });
     if (access.header.isEmpty())
         return { "Sign in to install " + product.name, {} };
     options.replacingUrl = access.url;
@@ -43,7 +43,7 @@ InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executa
                                                                              const InstallPlaces& where, const StopSignal& closing) {
         // Just for this user: the same apply step, made by the Hub itself as the user.
         if (where.scope == InstallScope::justMe || appliesHere || UserIdentity::isAdministrator())
-            return applyJobEntries (entries, TrustedSource { tempFolder, UserIdentity::invokingUserId() }, where.folders);
+            return ApplyResult { applyJobEntries (entries, TrustedSource { tempFolder, UserIdentity::invokingUserId() }, where.folders) };
         return applyElevated (entries, { tempFolder, executable }, closing);
     };
 
@@ -51,12 +51,10 @@ InstallWorker::Steps make (const EnginePlaces& places, const juce::File& executa
 
     // The package lands in the folder named after the product's id (see downloadPackage).
     steps.holdWorkFolder = [tempFolder = places.tempFolder] (const Catalog::Product& product, const PackageDownloadOptions& options) {
-        return TempFolderLocks::hold (
-            tempFolder, product.id, options.shouldStop, [&] {
-                if (options.onStatus)
-                    options.onStatus (JobTexts::waitingForAnotherHub (product.name));
-            },
-            options.pause);
+        return TempFolderLocks::hold (tempFolder, product.id, options.stop, [&] {
+            if (options.onStatus)
+                options.onStatus (JobTexts::waitingForAnotherHub (product.name));
+        });
     };
     return steps;
 }

@@ -1,7 +1,6 @@
 #include "install/engine/InstallWorker.h"
 
 #include "install/JobTexts.h"
-#include "install/SideBySide.h"
 
 #include <algorithm>
 
@@ -161,9 +160,12 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
         return { JobEnd::cancelled, JobTexts::cancelled };
     }
 
+    bool withoutPermission = false;
     if (error.isEmpty())
     {
-        error = applyChanges (job, items);
+        const auto applied = applyChanges (job, items);
+        error = applied.error;
+        withoutPermission = applied.withoutPermission;
 
         // The Hub closed while the administrator step ran: that step may still read what
         // the job downloaded, so the next clean-up takes it, not this one.
@@ -179,7 +181,7 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
     steps.cleanUp();
 
     if (error.isNotEmpty())
-        return { JobEnd::failed, error };
+        return { JobEnd::failed, error, withoutPermission };
 
     const auto appEntries = (int) std::count_if (items.begin(), items.end(), [] (auto& item) { return item.entry.isAppEntry(); });
     const auto label = items.size() == 1 ? items.front().product.product.name : juce::String();
@@ -226,10 +228,10 @@ juce::String InstallWorker::downloadAll (const InstallJob& job, std::vector<Item
             const auto& product = item.product.product;
 
             PackageDownloadOptions options;
-            options.shouldStop = [this] { return shouldStop(); };
-            options.pause = [this] (int milliseconds) { return jobStop.waitFor (milliseconds); };
+            options.stop = &jobStop;
             options.onProgress = [this, index] (float value) { setSlot ((size_t) index, Slot::active, value); };
             options.unpackBudget = &unpackBudget;
+            options.lanes = lanes.get();
             options.onStatus = [this] (const juce::String& line) { setStatusLine (line); };
 
             // Each lane writes only its own product's hold. A product whose id came earlier in
@@ -257,7 +259,10 @@ juce::String InstallWorker::downloadAll (const InstallJob& job, std::vector<Item
         }
     };
 
-    SideBySide::run (juce::jmin (parallelDownloads, count) - 1, lane, [&] { fail (JobTexts::noThreadLeft); });
+    // Helpers for the downloads beside this thread's, and for the unpacking in each.
+    if (lanes == nullptr)
+        lanes = std::make_unique<LanePool> (laneThreads());
+    lanes->run (juce::jmin (parallelDownloads, count) - 1, lane);
 
     {
         const juce::ScopedLock scope (lock);
@@ -284,7 +289,7 @@ juce::String InstallWorker::checkSpaceForPlacing (const std::vector<Item>& items
     return steps.checkSpace (placing);
 }
 
-juce::String InstallWorker::applyChanges (const InstallJob& job, const std::vector<Item>& items)
+ApplyResult InstallWorker::applyChanges (const InstallJob& job, const std::vector<Item>& items)
 {
     // The changes in the user's own places go first (no password), then those for
     // everyone, with one request for permission.
@@ -297,8 +302,8 @@ juce::String InstallWorker::applyChanges (const InstallJob& job, const std::vect
     }
 
     if (! justMine.empty())
-        if (auto error = steps.apply (justMine, places.justForMe, jobStop); error.isNotEmpty())
-            return error;
+        if (auto applied = steps.apply (justMine, places.justForMe, jobStop); applied.error.isNotEmpty())
+            return applied;
     if (forEveryone.empty())
         return {};
 

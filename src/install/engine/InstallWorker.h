@@ -1,6 +1,8 @@
 #pragma once
 
 #include "install/InstallPlaces.h"
+#include "install/LanePool.h"
+#include "install/apply/ApplyResult.h"
 #include "install/apply/JobEntry.h"
 #include "install/download/PackageDownload.h"
 #include "install/SpaceChecks.h"
@@ -21,11 +23,11 @@
     The steps that touch the network and the disk are handed in, so a test can make them
     fail, stall or finish. Up to three packages download at the same time, each unpacked as
     soon as it is checked, all drawing on one budget of the temp folder's free space (each
-    reserves its unpacked size before it unpacks). Before the first byte and again before
-    the changes are made it asks whether they fit. Each product's work folder is held from
-    before its download until the changes are made, so another Hub on the same folders
-    leaves it alone. The first error ends a job (and the downloads beside it), and so does a
-    download thread the system can't start.
+    reserves its unpacked size before it unpacks); the downloads and the unpacking share
+    the threads of one pool, made with the first install. Before the first byte and again
+    before the changes are made it asks whether they fit. Each product's work folder is held
+    from before its download until the changes are made, so another Hub on the same folders
+    leaves it alone. The first error ends a job (and the downloads beside it).
 
     Stopping (the Hub closing) interrupts every wait: a download ends at once and changes
     nothing, a wait for another Hub's folder ends, and the administrator step is let go of
@@ -44,18 +46,17 @@ public:
         /** The message when the listed needs don't fit where they go; empty when they do.
             May be empty: then nothing is checked. */
         std::function<juce::String (const std::vector<SpaceChecks::Need>& needs)> checkSpace;
-        /** Makes the listed changes in the places given; returns the error for the user,
-            empty on success. When `closing` is raised meanwhile it stops waiting for
-            anything outside this process and returns soon; changes already made stay. */
-        std::function<juce::String (const std::vector<JobEntry>& entries, const InstallPlaces& places,
-                                    const StopSignal& closing)>
+        /** Makes the listed changes in the places given. When `closing` is raised meanwhile
+            it stops waiting for anything outside this process and returns soon; changes
+            already made stay. */
+        std::function<ApplyResult (const std::vector<JobEntry>& entries, const InstallPlaces& places, const StopSignal& closing)>
             apply;
         /** Removes whatever the job left in the temp folder. */
         std::function<void()> cleanUp;
         /** Holds the product's work folder for the rest of the job, so no other Hub's
             clean-up removes it and no other Hub's job writes in it: waits while another Hub
             holds it, saying so through the options' onStatus, and gives nothing once their
-            shouldStop says so (or when the folder can't be held at all, which the download
+            stop signal is raised (or when the folder can't be held at all, which the download
             then reports). May be empty: then nothing is held. */
         std::function<std::optional<FileLock> (const Catalog::Product& product, const PackageDownloadOptions& options)>
             holdWorkFolder;
@@ -66,6 +67,10 @@ public:
 
     /** How many packages are fetched at the same time. */
     static constexpr int parallelDownloads = 3;
+
+    /** The threads of the engine's lane pool: the downloads beside the worker's own, and
+        one less than the cores for unpacking (each unpack's caller is a lane itself). */
+    static int laneThreads() { return parallelDownloads - 1 + juce::jmax (1, juce::SystemStats::getNumCpus()) - 1; }
 
     /** Hands a job to the worker and wakes it. Refused (false) while a job runs. Take the
         previous job's outcome first. Message thread. */
@@ -121,6 +126,9 @@ private:
 
     const EnginePlaces places;
     Steps steps;
+    /** The downloads' and unpacks' threads, made on this thread with the first install, so
+        a Hub that installs nothing starts none. */
+    std::unique_ptr<LanePool> lanes;
 
     juce::CriticalSection lock;
     std::optional<InstallJob> pending;    // under lock
@@ -146,7 +154,7 @@ private:
     juce::String downloadAll (const InstallJob& job, std::vector<Item>& items, std::vector<std::optional<FileLock>>& holds,
                               bool& wasStopped);
     juce::String checkSpaceForPlacing (const std::vector<Item>& items) const;
-    juce::String applyChanges (const InstallJob& job, const std::vector<Item>& items);
+    ApplyResult applyChanges (const InstallJob& job, const std::vector<Item>& items);
     void setSlot (size_t index, Slot::State state, float value);
     void setStatusLine (const juce::String& line);
     void setAskedPermission();

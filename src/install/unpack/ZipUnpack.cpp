@@ -1,6 +1,6 @@
 #include "install/unpack/ZipUnpack.h"
 
-#include "install/SideBySide.h"
+#include "install/LanePool.h"
 #include "install/unpack/ZipLinks.h"
 #include "platform/FileModes.h"
 #include "platform/OutsideText.h"
@@ -122,9 +122,10 @@ juce::String unpackEntry (juce::ZipFile& zip, int index, const juce::File& targe
     return {};
 }
 
-/** Writes the given entries with one thread per core, each with a reader of its own; the
+/** Writes the given entries on up to one lane per core, each with a reader of its own; the
     error of the earliest failing entry, as writing them in order would have given. */
-juce::String unpackSideBySide (const juce::File& zipFile, const std::vector<int>& indices, const juce::File& targetFolder)
+juce::String unpackSideBySide (const juce::File& zipFile, const std::vector<int>& indices, const juce::File& targetFolder,
+                               LanePool* lanes)
 {
     std::atomic<size_t> next { 0 };
     std::mutex lock;
@@ -142,15 +143,15 @@ juce::String unpackSideBySide (const juce::File& zipFile, const std::vector<int>
         }
     };
 
-    const auto lanes = juce::jmin ((size_t) juce::jmax (1, juce::SystemStats::getNumCpus()), indices.size());
-    // Without all its threads the unpacking stops: the lanes that run take no further entry.
-    if (! SideBySide::run ((int) lanes - 1, lane, [&] { next = indices.size(); }))
-        return "The system couldn't start another thread";
+    if (lanes == nullptr)
+        lane();
+    else
+        lanes->run ((int) juce::jmin ((size_t) juce::jmax (1, juce::SystemStats::getNumCpus()), indices.size()) - 1, lane);
 
     return errors.empty() ? juce::String() : errors.begin()->second;
 }}
 
-juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder)
+juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolder, LanePool* lanes)
 {
     juce::ZipFile zip (zipFile);
 
@@ -198,7 +199,7 @@ juce::String unpackZip (const juce::File& zipFile, const juce::File& targetFolde
     }
 
     large.erase (std::remove (large.begin(), large.end(), -1), large.end());
-    return unpackSideBySide (zipFile, large, targetFolder);
+    return unpackSideBySide (zipFile, large, targetFolder, lanes);
 }
 
 juce::int64 unpackedSizeOf (const juce::File& zipFile)

@@ -55,6 +55,6 @@ int main (int argc, char* argv[])
     const auto result = applyElevated (entries, { tempFolder, hubProgram }, StopSignal {});
     for (const auto& note : OwnFiles::takeReports())
         std::cout << "note: " << note << "\n";
-    std::cout << "result: " << result << "\n";
+    std::cout << "result: " << result.error << "\n";
     return 0;
 }

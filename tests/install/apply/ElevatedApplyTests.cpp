@@ -30,7 +30,7 @@ TEST (ElevatedApply, ClosingWhileThePasswordPromptIsOpenWithdrawsItAtOnce)
     const ElevatedLaunch launch { temp / "private", juce::File ("/bin/true"), standInPkexec (temp, "exec sleep 30").getFullPathName() };
     StopSignal closing;
     juce::String result;
-    std::thread step ([&] { result = applyElevated (oneRemoval, launch, closing); });
+    std::thread step ([&] { result = applyElevated (oneRemoval, launch, closing).error; });
 
     for (int i = 0; i < 400 && (temp / "pid").loadFileAsString().trim().isEmpty(); ++i)
         juce::Thread::sleep (5);
@@ -53,9 +53,10 @@ TEST (ElevatedApply, AnAnswerBeforeTheHubClosesIsTheResult)
         const char* what;
         juce::String body;
         juce::String expected;
+        bool withoutPermission = false;
     };
     const std::vector<Case> cases {
-        { "prompt dismissed", "exit 126", ElevationResult::declinedText },
+        { "prompt dismissed", "exit 126", ElevationResult::declinedText, true },
         { "the step ran and wrote its result", "printf 'Couldn'\\''t copy it' > \"${4%.json}.result\"; exit 1", "Couldn't copy it" },
         { "the step ran: every entry applied", "printf ok > \"${4%.json}.result\"", "" },
     };
@@ -64,7 +65,9 @@ TEST (ElevatedApply, AnAnswerBeforeTheHubClosesIsTheResult)
         TempFolder temp;
         const ElevatedLaunch launch { temp / "private", juce::File ("/bin/true"), standInPkexec (temp, c.body).getFullPathName() };
         StopSignal neverClosing;
-        EXPECT_EQ (applyElevated (oneRemoval, launch, neverClosing), c.expected) << c.what;
+        const auto applied = applyElevated (oneRemoval, launch, neverClosing);
+        EXPECT_EQ (applied.error, c.expected) << c.what;
+        EXPECT_EQ (applied.withoutPermission, c.withoutPermission) << c.what;
         EXPECT_TRUE ((temp / "private").findChildFiles (juce::File::findFiles, false, "job-*").isEmpty()) << c.what;
     }
 }

@@ -151,9 +151,13 @@ TEST_F (PackageDownload, AStopRequestEndsTheTransferWithoutAPackage)
     local.linuxPackage.url = zipWith ("local.zip", { "Corvale One.vst3/Contents/Resources/moduleinfo.json" }).getFullPathName();
     local.linuxPackage.sha256 = {};
 
+    StopSignal stopped;
+    stopped.raise();
+    PackageDownloadOptions options;
+    options.stop = &stopped;
     for (const auto& candidate : { plugin, local })
     {
-        const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, candidate, { {}, [] { return true; } });
+        const auto result = downloadPackage (Folders::hubTempFolder(), catalog->source, candidate, options);
         EXPECT_TRUE (result.stopped) << candidate.localPackage().url;
         EXPECT_EQ (result.error, "");
         EXPECT_EQ (result.from, "");

@@ -365,9 +365,9 @@ TEST (PackageFetch, TriesRunOutWithNothingFetchedAndAStopEndsThePauses)
     request.destination = folder / "again.zip";
     request.retries = { 5, 60000 };
     request.mayContinue = true;
-    std::atomic<bool> stop { false };
-    request.onRetry = [&] (const FetchRetry&) { stop = true; };
-    request.shouldStop = [&] { return stop.load(); };
+    StopSignal stop;
+    request.onRetry = [&] (const FetchRetry&) { stop.raise(); };
+    request.stop = &stop;
     const auto started = juce::Time::getMillisecondCounter();
     EXPECT_EQ (fetchPackage (request).outcome, FetchOutcome::stopped);
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);

@@ -23,7 +23,7 @@ struct ScriptedSteps
     std::atomic<bool> stalled { false }, sawStop { false };
     juce::CriticalSection lock;
     std::vector<JobEntry> applied;  // under lock
-    juce::String applyError;
+    ApplyResult applyError;
     std::atomic<bool> applying { false }, holdApply { false };
     std::atomic<InstallScope> appliedScope { InstallScope::everyone };
     std::vector<std::pair<InstallScope, juce::String>> applyCalls;  // under lock: each apply, with its products
@@ -51,7 +51,7 @@ struct ScriptedSteps
             {
                 stalled = true;
                 while (! release.wait (5))
-                    if (options.shouldStop())
+                    if (options.stop->isRaised())
                     {
                         sawStop = true;
                         return PackageDownloadResult { {}, {}, true };
@@ -204,16 +204,20 @@ TEST (InstallWorker, AFailureEndsTheDownloadsBesideItChangesNothingAndIsTheResul
     EXPECT_TRUE (script.applied.empty());
 }
 
-TEST (InstallWorker, TheApplyStepsErrorIsTheResult)
+TEST (InstallWorker, TheApplyStepsErrorIsTheResultAndSaysWhetherPermissionWasMissing)
 {
-    ScriptedSteps script;
-    script.applyError = "The system didn't get permission to install. Nothing was changed";
-    InstallWorker worker (ScriptedSteps::places(), script.make());
+    for (const bool withoutPermission : { false, true })
+    {
+        ScriptedSteps script;
+        script.applyError = { "Couldn't apply it", withoutPermission };
+        InstallWorker worker (ScriptedSteps::places(), script.make());
 
-    ASSERT_TRUE (worker.start (task (true, { "a" })));
-    const auto result = waitForResult (worker);
-    EXPECT_TRUE (result.isError());
-    EXPECT_EQ (result.text, script.applyError);
+        ASSERT_TRUE (worker.start (task (true, { "a" })));
+        const auto result = waitForResult (worker);
+        EXPECT_EQ (result.end, JobEnd::failed);
+        EXPECT_EQ (result.text, "Couldn't apply it");
+        EXPECT_EQ (result.withoutPermission, withoutPermission);
+    }
 }
 
 TEST (InstallWorker, DownloadsThreeAtOnceReportsEachAndTakesNoSecondJobMeanwhile)
@@ -288,7 +292,7 @@ TEST (InstallWorker, AClosingHubLetsGoOfTheAdministratorStepAndLeavesItsFiles)
     // The administrator's step, waiting for its password prompt until the Hub closes.
     steps.apply = [&] (const std::vector<JobEntry>&, const InstallPlaces&, const StopSignal& closing) {
         waitingForTheStep = true;
-        return closing.waitFor (30000) ? JobTexts::closing : juce::String();
+        return ApplyResult { closing.waitFor (30000) ? JobTexts::closing : juce::String() };
     };
     InstallWorker worker (ScriptedSteps::places(), std::move (steps));
 
@@ -355,7 +359,7 @@ TEST (InstallWorker, APauseOfTheDownloadEndsTheMomentTheJobIsCancelledOrTheHubCl
         // A download waiting before its next try, as a fetch does after a broken transfer.
         steps.download = [&] (const InstallJob&, const Catalog::Product&, const PackageDownloadOptions& options) {
             pausing = true;
-            return PackageDownloadResult { {}, {}, options.pause (30000) };
+            return PackageDownloadResult { {}, {}, options.stop->waitFor (30000) };
         };
         InstallWorker worker (ScriptedSteps::places(), std::move (steps));
 
@@ -455,7 +459,7 @@ TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAre
     };
     steps.apply = [&] (const std::vector<JobEntry>&, const InstallPlaces&, const StopSignal&) {
         heldWhileApplying = countHeld();
-        return juce::String();
+        return ApplyResult();
     };
     steps.cleanUp = [&] { heldAtCleanUp = countHeld(); };
     InstallWorker worker (ScriptedSteps::places(), std::move (steps));
@@ -484,7 +488,7 @@ TEST (InstallWorker, EachWorkFolderIsHeldFromBeforeItsDownloadUntilTheChangesAre
     EXPECT_EQ (script.downloads, 2);
 }
 
-TEST (InstallWorker, ADownloadThreadTheSystemRefusesEndsTheJobNotTheProgram)
+TEST (InstallWorker, DownloadThreadsTheSystemRefusesLeaveTheJobToTheWorkersOwnThread)
 {
     ScriptedSteps script;
     auto steps = script.make();
@@ -500,8 +504,7 @@ TEST (InstallWorker, ADownloadThreadTheSystemRefusesEndsTheJobNotTheProgram)
     const auto result = waitForResult (worker);
     if (! refuses)
         GTEST_SKIP() << "this system can't be made to refuse threads";
-    EXPECT_TRUE (result.isError());
-    EXPECT_EQ (result.text, JobTexts::noThreadLeft);
+    EXPECT_FALSE (result.isError()) << result.text;
+    EXPECT_EQ (script.downloads, 3) << "one after another";
     EXPECT_EQ (script.cleanUps, 1);
-    EXPECT_FALSE (script.applying) << "nothing is changed";
 }

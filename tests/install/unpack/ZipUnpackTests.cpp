@@ -1,3 +1,4 @@
+#include "install/LanePool.h"
 #include "install/unpack/ZipUnpack.h"
 #include "support/RefusedThreads.h"
 #include "support/TempFolder.h"
@@ -174,7 +175,8 @@ TEST (ZipUnpack, LargeFilesInflateSideBySideAndTheZipsLastWordOnANameStands)
     const auto bytes = ZipFixtures::written (builder);
     ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    EXPECT_EQ (unpackZip (zip, folder / "out"), "");
+    LanePool lanes (3);
+    EXPECT_EQ (unpackZip (zip, folder / "out", &lanes), "");
     for (int i = 0; i < 4; ++i)
     {
         juce::MemoryBlock written;
@@ -237,11 +239,8 @@ TEST (ZipUnpack, LinksStayInsideTheirBundleAndNothingLiesBelowOne)
     }
 }
 
-TEST (ZipUnpack, AnUnpackingThreadTheSystemRefusesFailsTheUnpackNotTheProgram)
+TEST (ZipUnpack, LanesTheSystemRefusesLeaveTheWholeUnpackToTheCaller)
 {
-    if (juce::SystemStats::getNumCpus() < 2)
-        GTEST_SKIP() << "large files unpack side by side only with two cores or more";
-
     juce::ZipFile::Builder builder;
     for (int i = 0; i < 2; ++i)
         builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ((size_t) (2 << 20)), true), 0,
@@ -251,15 +250,19 @@ TEST (ZipUnpack, AnUnpackingThreadTheSystemRefusesFailsTheUnpackNotTheProgram)
     const auto bytes = ZipFixtures::written (builder);
     ASSERT_TRUE (zip.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    juce::String error;
+    juce::String error { "not run" };
     bool refuses = false;
     std::thread unpacking ([&] {
         refuses = refuseNewThreadsOnThisThread();
-        if (refuses)
-            error = unpackZip (zip, folder / "out");
+        if (! refuses)
+            return;
+        LanePool lanes (4);  // none of its threads start
+        error = unpackZip (zip, folder / "out", &lanes);
     });
     unpacking.join();
     if (! refuses)
         GTEST_SKIP() << "this system can't be made to refuse threads";
-    EXPECT_EQ (error, "The system couldn't start another thread");
+    EXPECT_EQ (error, "");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ ((folder / ("out/Big.vst3/bank-" + juce::String (i) + ".bin")).getSize(), (juce::int64) (2 << 20));
 }
