@@ -58,3 +58,34 @@ def run_driver(driver, command, *arguments):
     if finished.returncode != 0 or result.get("error"):
         sys.exit("vorn-install-driver %s failed: %s" % (command, result.get("error", finished.stderr)))
     return result
+
+
+def machine(folder):
+    """Where the figures come from, to print beside them: the processor and its cores, the
+    memory, the file system the work is written to, and the other load on the machine."""
+    model = "unknown processor"
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            model = line.split(":", 1)[1].strip()
+            break
+    memory = 0
+    for line in open("/proc/meminfo"):
+        if line.startswith("MemTotal:"):
+            memory = int(line.split()[1]) / (1024 * 1024)
+    file_system = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "-T", folder], capture_output=True, text=True).stdout.strip()
+    return "%s, %d cores, %.1f GiB memory, %s file system under %s" % (
+        model, os.cpu_count(), memory, file_system or "unknown", folder)
+
+
+def load():
+    """The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them."""
+    return " ".join(open("/proc/loadavg").read().split()[:3])
+
+
+def print_machine(folder):
+    print("machine: " + machine(folder))
+    print("load before: " + load(), flush=True)
+
+
+def print_load_after():
+    print("load after: " + load())

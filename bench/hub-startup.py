@@ -13,6 +13,8 @@ Build the folder first, for example:
 """
 import os, shutil, socket, statistics, subprocess, sys, tempfile, time
 
+import benchkit
+
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build-release"))
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
@@ -111,6 +113,7 @@ def peak_memory_kb(pid):
 
 
 try:
+    benchkit.print_machine(work)
     env = display_environment()
     large_site = os.path.join(work, "large")
     subprocess.run([os.path.join(build, "bin", "vorn-demo-content"), "--products", "500", "--out",
@@ -151,6 +154,7 @@ try:
     ask(port, "shot loaded")
     print("Peak memory with the demo catalog's pictures loaded: %.1f MB" % (peak_memory_kb(process.pid) / 1024))
     stop(process, port)
+    benchkit.print_load_after()
 finally:
     for child in reversed(children):
         child.terminate()

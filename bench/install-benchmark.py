@@ -151,10 +151,15 @@ def tools_install(package_url, record):
         sys.exit("sha256sum disagrees with the catalog")
     steps["unzip"], _ = timed(["unzip", "-q", download, "-d", unpacked])
     steps["cp -a"], _ = timed(["cp", "-a", os.path.join(unpacked, BUNDLE), placed])
+    # The Hub flushes what it places before it swaps it in: the tools' equal is a sync of
+    # the copied files.
+    copied = [os.path.join(where, name) for where, _, names in os.walk(os.path.join(placed, BUNDLE)) for name in names]
+    steps["sync"], _ = timed(["sync", *copied])
     return steps
 
 
 def main():
+    benchkit.print_machine(work)
     print("generating the package ...", flush=True)
     site, package, record, bundle_megabytes = make_site()
     base = start_server(site)
@@ -175,7 +180,7 @@ def main():
                     hub_steps.setdefault(name.replace("Seconds", ""), []).append(seconds)
             else:
                 steps = tools_install(package_url, record)
-                tool_totals.append(sum(steps.values()))
+                tool_totals.append(sum(seconds for name, seconds in steps.items() if name != "sync"))
                 for name, seconds in steps.items():
                     tool_steps.setdefault(name, []).append(seconds)
         print("run %d: Hub %.2f s, tools %.2f s, Hub peak memory growth %.1f MiB"
@@ -203,6 +208,11 @@ def main():
     print("  medians of the same work split into steps (the Hub's run on its own, in between):")
     print("    Hub:   " + ", ".join("%s %.2f s" % (name, statistics.median(times)) for name, times in hub_steps.items()))
     print("    tools: " + ", ".join("%s %.2f s" % (name, statistics.median(times)) for name, times in tool_steps.items()))
+    fetch_ratio = statistics.median(hub_steps["fetchAndDigest"]) / statistics.median(tool_steps["curl -o"])
+    place_ratio = statistics.median(hub_steps["place"]) / statistics.median(
+        [copy + sync for copy, sync in zip(tool_steps["cp -a"], tool_steps["sync"])])
+    print("  step ratios: fetch with SHA-256 / curl -o %.2f (aim 1.2 or less); place / cp -a + sync %.2f (aim 1.5 or less)"
+          % (fetch_ratio, place_ratio))
     print("  SHA-256 over the package's %.0f MB, median of 5, wall clock (processor time):"
           % digest["megabytes"])
     print("    Hub (OpenSSL) in memory %.0f MB/s (%.0f), juce::SHA256 in memory %.0f MB/s (%.0f): %.1fx;"
@@ -212,10 +222,13 @@ def main():
              digest["hubMegabytesPerSecond"] / digest["juceMegabytesPerSecond"],
              digest["hubFileMegabytesPerSecond"], digest["hubFileCpuMegabytesPerSecond"]))
     print("  Hub peak memory growth during the install: median %.1f MiB, largest %.1f MiB" % (growth, max(growths)))
-    print("  aims: ratio <= 0.3 %s; digest >= 1500 MB/s (processor time) %s; memory growth < 64 MiB %s"
-          % ("met" if ratio <= 0.3 else "MISSED",
+    print("  aims: ratio <= 0.3 %s; fetch step <= 1.2 %s; place step <= 1.5 %s; digest >= 1500 MB/s (processor time) %s;"
+          " memory growth < 64 MiB %s"
+          % ("met" if ratio <= 0.3 else "MISSED", "met" if fetch_ratio <= 1.2 else "MISSED",
+             "met" if place_ratio <= 1.5 else "MISSED",
              "met" if digest["hubCpuMegabytesPerSecond"] >= 1500 else "MISSED",
              "met" if max(growths) < 64 else "MISSED"))
+    benchkit.print_load_after()
 
 
 try:

@@ -79,6 +79,7 @@ def install(catalog_url, ids, one_at_a_time):
 
 def main():
     global server
+    benchkit.print_machine(work)
     site, ids, total_bytes = make_site()
     server, base = benchkit.start_server(server_program, key, site, os.path.join(work, "server.log"))
     benchkit.control(base, "slow", {"path": "/hub/packages/*", "bytesPerSecond": options.rate})
@@ -105,6 +106,7 @@ def main():
           % (statistics.median(growths), max(growths)))
     print("  aims: ratio <= 0.45 %s; memory growth < 64 MiB %s"
           % ("met" if ratio <= 0.45 else "MISSED", "met" if max(growths) < 64 else "MISSED"))
+    benchkit.print_load_after()
 
 
 try:

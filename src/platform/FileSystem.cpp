@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace FileSystem
@@ -104,11 +105,58 @@ namespace
         }
     }
 
+    /** What a copy wrote, flushed to the disk before the copy counts as done, so a power cut
+        after it is renamed into place can't leave empty files or missing entries there. Each
+        file starts on its way to the disk as soon as it is written and the copy waits for
+        them together at its end, rather than for each one before it writes the next. */
+    class Flushes
+    {
+    public:
+        Flushes() = default;
+        Flushes (const Flushes&) = delete;
+        Flushes& operator= (const Flushes&) = delete;
+
+        ~Flushes()
+        {
+            for (const auto descriptor : waiting)
+                ::close (descriptor);
+        }
+
+        /** Takes over `descriptor`, a copied file (whose data starts out now) or a copied
+            folder, to flush by the end. */
+        void add (int descriptor, bool isFile)
+        {
+            if (isFile)
+                ::sync_file_range (descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+            waiting.push_back (descriptor);
+            // Not too many open at once: a large app holds thousands of files.
+            if (waiting.size() >= maxWaiting)
+                flushAll();
+        }
+
+        /** Waits until everything added is on the disk; false when any of it failed. */
+        bool flushAll()
+        {
+            for (const auto descriptor : waiting)
+            {
+                hasFailed = hasFailed || ::fsync (descriptor) != 0;
+                ::close (descriptor);
+            }
+            waiting.clear();
+            return ! hasFailed;
+        }
+
+    private:
+        static constexpr size_t maxWaiting = 256;
+        std::vector<int> waiting;
+        bool hasFailed = false;
+    };
+
     /** Copies the entry `name` inside the folder open as `folderDescriptor`. Every step opens relative to an already open folder and never follows
         a link, so swapping a folder for a link during the copy cannot redirect it. */
-    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to);
+    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to, Flushes& flushes);
 
-    bool copyRegularFileAt (int folderDescriptor, const std::string& name, const std::string& to)
+    bool copyRegularFileAt (int folderDescriptor, const std::string& name, const std::string& to, Flushes& flushes)
     {
         // Non-blocking, so a pipe put in a file's place cannot stall the copy; fstat then refuses it.
         const Descriptor source (::openat (folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -117,13 +165,15 @@ namespace
         if (source.value < 0 || ::fstat (source.value, &info) != 0 || ! S_ISREG (info.st_mode))
             return false;
 
-        const Descriptor target (::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        Descriptor target (::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (target.value < 0 || ! copyContents (source.value, target.value))
             return false;
 
-        // Set after writing, so the file is never open to others while it is incomplete; flushed,
-        // so a power cut after the copy is renamed into place cannot leave an empty file there.
-        return ::fchmod (target.value, placedMode (info.st_mode, false)) == 0 && ::fsync (target.value) == 0;
+        // Set after writing, so the file is never open to others while it is incomplete.
+        if (::fchmod (target.value, placedMode (info.st_mode, false)) != 0)
+            return false;
+        flushes.add (std::exchange (target.value, -1), true);
+        return true;
     }
 
     bool copySymbolicLinkAt (int folderDescriptor, const std::string& name, const std::string& to)
@@ -139,7 +189,7 @@ namespace
     }
 
     /** Copies the folder open as `sourceDescriptor` (which this takes over) to `to`. */
-    bool copyOpenFolder (int sourceDescriptor, const std::string& to)
+    bool copyOpenFolder (int sourceDescriptor, const std::string& to, Flushes& flushes)
     {
         struct stat info = {};
 
@@ -158,18 +208,21 @@ namespace
             return false;
 
         for (const auto& name : *names)
-            if (! copyEntryAt (source.value, name, to + "/" + name))
+            if (! copyEntryAt (source.value, name, to + "/" + name, flushes))
                 return false;
 
         if (::chmod (to.c_str(), placedMode (info.st_mode, true)) != 0)
             return false;
 
         // The folder's entries are flushed too, for the same reason as the files.
-        const Descriptor copied (::open (to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        return copied.value >= 0 && ::fsync (copied.value) == 0;
+        const auto copied = ::open (to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (copied < 0)
+            return false;
+        flushes.add (copied, false);
+        return true;
     }
 
-    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to)
+    bool copyEntryAt (int folderDescriptor, const std::string& name, const std::string& to, Flushes& flushes)
     {
         struct stat info = {};
 
@@ -179,12 +232,12 @@ namespace
         if (S_ISLNK (info.st_mode))
             return copySymbolicLinkAt (folderDescriptor, name, to);
         if (S_ISREG (info.st_mode))
-            return copyRegularFileAt (folderDescriptor, name, to);
+            return copyRegularFileAt (folderDescriptor, name, to, flushes);
         if (! S_ISDIR (info.st_mode))
             return false;
 
         const auto folder = ::openat (folderDescriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        return folder >= 0 && copyOpenFolder (folder, to);
+        return folder >= 0 && copyOpenFolder (folder, to, flushes);
     }
 
     juce::StringArray parentParts (const juce::StringArray& parts)
@@ -362,7 +415,8 @@ bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 owner
         return false;
 
     const auto descriptor = openInsidePrivateFolder (privateFolder, ownerId, parts);
-    return descriptor >= 0 && copyOpenFolder (descriptor, pathOf (to));
+    Flushes flushes;
+    return descriptor >= 0 && copyOpenFolder (descriptor, pathOf (to), flushes) && flushes.flushAll();
 }
 
 std::optional<juce::MemoryBlock> readFileInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId,

@@ -77,7 +77,8 @@ bool isFolderInsidePrivateFolder (const juce::File& privateFolder, juce::uint32 
     the administrator never becomes a privileged program or a place another user may
     change. Device files, pipes and sockets make the copy fail, and so does an entry that
     vanishes or a folder that can't be read to its end: a copy never succeeds with
-    entries missing that it was shown. A failed copy may leave a partial tree. */
+    entries missing that it was shown. A failed copy may leave a partial tree; a copy that
+    succeeds is on the disk, its folders' entries too. */
 bool copyOutOfPrivateFolder (const juce::File& privateFolder, juce::uint32 ownerId, const juce::StringArray& parts,
                              const juce::File& to);
 

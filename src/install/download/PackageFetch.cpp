@@ -10,51 +10,41 @@
 namespace
 {
 // The transport hands over large pieces; the file gets them in 64 KiB writes.
-constexpr int fileBufferSize = 65536;
 constexpr int copyChunkSize = 65536;
-constexpr int readChunkSize = 1 << 20;
 constexpr int connectTimeoutMs = 20000;
 constexpr int noProgressTimeoutMs = 20000;
 constexpr int maxRedirects = 5;
 
-/** The package file being written, with its digest and progress kept in step with it. */
+/** The package file being written, with its digest and progress kept in step with it.
+    Each piece goes straight to the file, unbuffered: the digest reads it back from there. */
 class PackageWriter
 {
 public:
-    explicit PackageWriter (const FetchRequest& requestToServe) : request (requestToServe) {}
+    explicit PackageWriter (const FetchRequest& requestToServe) : request (requestToServe), digest (request.destination) {}
 
     /** Creates the file empty. */
     bool open()
     {
         request.destination.deleteFile();
-        stream = std::make_unique<juce::FileOutputStream> (request.destination, fileBufferSize);
+        stream = std::make_unique<juce::FileOutputStream> (request.destination, unbuffered);
         hasFailed = ! stream->openedOk();
         return ! hasFailed;
     }
 
-    /** Opens the file to add to what it holds, reading that once for the digest. False
-        (with the file left alone) when it can't be read or opened. */
+    /** Opens the file to add to what it holds, which the digest reads first. False (with
+        the file left alone) when it can't be opened. */
     bool openToContinue()
     {
-        juce::FileInputStream kept (request.destination);
-        if (! kept.openedOk())
+        if (! juce::FileInputStream (request.destination).openedOk())
             return false;
-        juce::HeapBlock<char> buffer (readChunkSize);
-        for (;;)
-        {
-            const auto read = kept.read (buffer.get(), readChunkSize);
-            if (read < 0)
-                return false;
-            if (read == 0)
-                break;
-            digest.update (buffer.get(), (size_t) read);
-            written += read;
-        }
 
         // The output stream opens at the end of what is there.
-        stream = std::make_unique<juce::FileOutputStream> (request.destination, fileBufferSize);
-        hasFailed = ! stream->openedOk() || stream->getPosition() != written;
-        return ! hasFailed;
+        stream = std::make_unique<juce::FileOutputStream> (request.destination, unbuffered);
+        if (! stream->openedOk())
+            return false;
+        written = stream->getPosition();
+        digest.kept (written);
+        return true;
     }
 
     /** Empties the file and forgets its digest, for an answer that starts from the beginning. */
@@ -77,7 +67,7 @@ public:
             return false;
         }
 
-        digest.update (data, size);
+        digest.wrote (data, size);
         written += (juce::int64) size;
         if (request.onProgress)
             request.onProgress (packageProgress (written, request.expectedSize, announcedLength));
@@ -119,10 +109,12 @@ public:
     }
 
 private:
+    static constexpr size_t unbuffered = 0;
+
     const FetchRequest& request;
     juce::int64 announcedLength = -1;  // the whole package's length, as the server gave it
     juce::int64 written = 0;
-    BackgroundDigest digest;  // hashes beside the transfer, not in its way
+    BackgroundDigest digest;  // hashes what was written beside the transfer, not in its way
     std::unique_ptr<juce::FileOutputStream> stream;
     bool hasFailed = false;
     bool isTooLarge = false;
