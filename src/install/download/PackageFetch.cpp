@@ -79,7 +79,8 @@ public:
     {
         if (stream != nullptr)
         {
-            stream->flush();
+            // Nothing waits in a buffer, and the framework's flush would also wait for the
+            // disk: a temporary file that is checked and unpacked at once needn't.
             hasFailed = hasFailed || stream->getStatus().failed();
             stream.reset();
         }
