@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/StartSettings.h"
 #include "app/StartUp.h"
+#include "catalog/CatalogPrefetch.h"
 #include "commandport/Screenshot.h"
 #include "commandport/TestPort.h"
 #include "hub/HubComponent.h"
@@ -56,6 +57,12 @@ void HubApplication::Window::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+void HubApplication::prepareForWindows()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    followDesktopScale();
+}
+
 void HubApplication::followDesktopScale()
 {
     // The framework finds a scale only in the desktop's own settings service, and takes
@@ -77,8 +84,6 @@ void HubApplication::initialise (const juce::String& commandLine)
     if (mode == CommandLine::Mode::apply)
         return runApplyStep (tokens);
 
-    followDesktopScale();
-
     const auto snapshot = tokens.contains ("--snapshot")
                             ? StartUp::snapshotTarget (tokens, juce::File::getCurrentWorkingDirectory())
                             : StartUp::SnapshotTarget {};
@@ -89,7 +94,6 @@ void HubApplication::initialise (const juce::String& commandLine)
     StartUp::enterTestMode (tokens);
     StartUp::exportStudioAiAddress (tokens);
     ProcessSignals::ignoreBrokenPipes();
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     if (mode == CommandLine::Mode::uninstallHub)
         return removeHub();
@@ -115,6 +119,7 @@ void HubApplication::refuseStart (const juce::String& error)
 
 void HubApplication::runSetup (const juce::StringArray& tokens, const juce::File& snapshot)
 {
+    prepareForWindows();
     const auto error = SelfInstall::installHub ({ getApplicationVersion(), StartUp::downloadPage() }, getCommandLineParameterArray());
     if (error.isEmpty())
     {
@@ -134,10 +139,15 @@ void HubApplication::startHub (const juce::StringArray& tokens, const juce::File
     const auto settings = StartSettings::forStart (tokens, StartSettings::ofThisProgram (getApplicationVersion(),
                                                                                          getCommandLineParameterArray()));
 
+    // The catalog loads while the look finds its fonts, the desktop's scale is found (which
+    // asks its settings service, a child process or two) and the window's parts are made.
+    auto firstCatalog = std::make_unique<Catalog::Prefetch> (settings.catalogSource);
+    prepareForWindows();
+
     // What an earlier run left in the temp folder goes, but for downloads a job may continue.
     PartialDownloads::tidy (settings.tempFolder, juce::Time::getCurrentTime());
 
-    mainWindow = std::make_unique<Window> (new HubComponent (settings));
+    mainWindow = std::make_unique<Window> (new HubComponent (settings, std::move (firstCatalog)));
     StartupTrace::mark ("window made");
 
     // Shown over the window, which the failed setup carries on as.
@@ -153,6 +163,7 @@ void HubApplication::startHub (const juce::StringArray& tokens, const juce::File
 
 void HubApplication::removeHub()
 {
+    prepareForWindows();
     const auto places = HubPlaces::forThisUser();
     SelfInstall::removeLaunchersAndRecord (places);
 

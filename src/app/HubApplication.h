@@ -49,6 +49,8 @@ private:
     std::unique_ptr<TestPort> commandPort;
     juce::ScopedMessageBox messageBox;  // the start-up message, while it is open
 
+    /** The look every window takes, and the desktop's scale: before the first window. */
+    void prepareForWindows();
     /** Draws everything at the desktop's scale when the framework didn't find it. */
     static void followDesktopScale();
 

@@ -20,9 +20,11 @@ namespace
 
     Contents loadFromWeb (const juce::String& source)
     {
+        StartupTrace::mark ("catalog fetch started");
         juce::MemoryBlock bytes;
         if (! fetchBytes (source, bytes))
             return failed (source, "Couldn't reach the VORN AUDIO catalog. Check the internet connection");
+        StartupTrace::mark ("catalog fetched");
 
         juce::MemoryBlock signature;
         const auto fetched = fetchBytes (source + ".sig", signature);

@@ -24,7 +24,8 @@ void CatalogFlow::load()
 
     model.leaveProductPage();
 
-    auto catalog = Catalog::load (source);
+    auto catalog = loadedAhead != nullptr ? loadedAhead->take() : Catalog::load (source);
+    loadedAhead.reset();
     CatalogFreshness::check (catalog, dataFolder, juce::Time::getCurrentTime());
     const auto shop = Shop::Addresses::choose (shopOverride, catalog.shopUrl, defaultShop, aiOverride, catalog.aiUrl, defaultAi);
     const auto productCount = (int) catalog.products.size();
@@ -40,6 +41,12 @@ void CatalogFlow::load()
         model.setStatus (error, true);
     else
         model.setStatus (loadedStatus (productCount, warning), false);
+}
+
+void CatalogFlow::loadNextFrom (std::unique_ptr<Catalog::Prefetch> prefetch)
+{
+    jassert (prefetch == nullptr || prefetch->getSource() == source);
+    loadedAhead = std::move (prefetch);
 }
 
 juce::String CatalogFlow::loadedStatus (int productCount, const juce::String& warning)

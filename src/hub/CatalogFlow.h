@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/CatalogPrefetch.h"
 #include "hub/HubModel.h"
 #include "hub/HubSettings.h"
 
@@ -17,6 +18,10 @@ public:
         catalog's products. */
     void load();
 
+    /** The next load takes this catalog, loaded ahead from the same source, instead of
+        fetching one. */
+    void loadNextFrom (std::unique_ptr<Catalog::Prefetch> prefetch);
+
     /** Looks at the disk again for every catalog product. */
     void rescan();
 
@@ -30,6 +35,7 @@ private:
     const juce::String shopOverride, aiOverride, defaultShop, defaultAi;
     const InstallFolders places, userPlaces;  // for everyone, and just for this user
     const juce::File dataFolder;               // where the newest catalog times accepted are kept
+    std::unique_ptr<Catalog::Prefetch> loadedAhead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatalogFlow)
 };

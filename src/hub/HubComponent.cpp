@@ -21,7 +21,7 @@ constexpr int shopShutdownMs = 30000;
 constexpr int updateShutdownMs = 10000;
 }
 
-HubComponent::HubComponent (const HubSettings& settingsToUse)
+HubComponent::HubComponent (const HubSettings& settingsToUse, std::unique_ptr<Catalog::Prefetch> firstCatalog)
     : settings (settingsToUse),
       installFlow (model, catalogFlow, notices, EngineWiring::placesFrom (settings), EngineWiring::steps (settings, connection),
                    { [this] (auto& title, auto& message, auto& buttons, auto onConfirmed) {
@@ -68,6 +68,8 @@ HubComponent::HubComponent (const HubSettings& settingsToUse)
     model.keepVersionsIn (settings.dataFolder);
     model.addListener (this);
 
+    StartupTrace::mark ("window's parts made");
+    catalogFlow.loadNextFrom (std::move (firstCatalog));
     catalogFlow.load();
     if (accountFlow.restore())
         purchaseFlow.resume();

@@ -38,7 +38,9 @@ class HubComponent final : public juce::Component,
 public:
     /** Builds the window's parts, loads the catalog (blocking for the fetch) and starts the
         heartbeat. */
-    explicit HubComponent (const HubSettings& settings);
+    /** `firstCatalog`, when given, is the settings' catalog already loading: the first load
+        takes it. */
+    explicit HubComponent (const HubSettings& settings, std::unique_ptr<Catalog::Prefetch> firstCatalog = nullptr);
     ~HubComponent() override;
 
     const HubModel& getModel() const noexcept { return model; }
