@@ -1,10 +1,14 @@
 #include "catalog/CatalogLoader.h"
+#include "catalog/CatalogPrefetch.h"
 #include "support/OpensslSigner.h"
+#include "support/RefusedThreads.h"
 #include "support/TempFolder.h"
 
 #include <CatalogKeyValue.h>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -87,4 +91,27 @@ TEST (CatalogFileLoad, TheBuiltInKeyIsTheMakersUnlessThisIsADevelopmentBuild)
     EXPECT_EQ (juce::String (CatalogKeyValue::modulusHex).startsWith (makers), ! CatalogKeyValue::isDevelopmentKey);
     EXPECT_EQ (juce::String (CatalogKeyValue::modulusHex).length(), 512);
     EXPECT_EQ (juce::String (CatalogKeyValue::exponentHex), "10001");
+}
+
+TEST (CatalogPrefetch, LoadsAheadWhatALoadWouldAndWithoutAThreadLoadsWhenTaken)
+{
+    TempFolder folder;
+    const auto source = folder.write ("catalog.json", catalogText).getFullPathName();
+
+    Catalog::Prefetch ahead (source);
+    const auto taken = ahead.take();
+    EXPECT_EQ (taken.error, "");
+    ASSERT_EQ (taken.products.size(), 1u);
+    EXPECT_EQ (taken.products[0].id, "a");
+
+    bool refused = false;
+    Catalog::Contents loadedLate;
+    std::thread ([&] {
+        refused = refuseNewThreadsOnThisThread();
+        Catalog::Prefetch noThread (source);
+        loadedLate = noThread.take();
+    }).join();
+    if (! refused)
+        GTEST_SKIP() << "this system can't be made to refuse threads";
+    EXPECT_EQ (loadedLate.products.size(), 1u);
 }
