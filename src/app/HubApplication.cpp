@@ -119,7 +119,6 @@ void HubApplication::refuseStart (const juce::String& error)
 
 void HubApplication::runSetup (const juce::StringArray& tokens, const juce::File& snapshot)
 {
-    prepareForWindows();
     const auto error = SelfInstall::installHub ({ getApplicationVersion(), StartUp::downloadPage() }, getCommandLineParameterArray());
     if (error.isEmpty())
     {

@@ -18,12 +18,6 @@ Prefetch::Prefetch (const juce::String& sourceToLoad) : source (sourceToLoad)
     }
 }
 
-Prefetch::~Prefetch()
-{
-    if (loading.valid())
-        loading.wait();
-}
-
 Contents Prefetch::take()
 {
     return loading.valid() ? loading.get() : load (source);

@@ -9,13 +9,12 @@ namespace Catalog
 /** The catalog loaded on a thread of its own, started before the window is made so that
     fetching it, checking its signature and reading it go on while the look finds its fonts
     and the window's parts are built. The Hub's first load takes it; every later load
-    fetches afresh. */
+    fetches afresh. Dropped before it was taken, it waits for the thread to end. */
 class Prefetch
 {
 public:
     /** Starts loading `source` (see load()). */
     explicit Prefetch (const juce::String& source);
-    ~Prefetch();
 
     const juce::String& getSource() const noexcept { return source; }
 

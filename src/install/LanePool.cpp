@@ -26,11 +26,6 @@ LanePool::LanePool (int threads)
 {
 }
 
-LanePool::~LanePool()
-{
-    pool.removeAllJobs (true, -1);
-}
-
 void LanePool::run (int helpers, const std::function<void()>& lane)
 {
     std::vector<std::unique_ptr<Helper>> joined;

@@ -17,7 +17,6 @@ class LanePool
 public:
     /** Starts `threads` threads named "Hub installer lane". */
     explicit LanePool (int threads);
-    ~LanePool();
 
     /** Runs `lane` on the calling thread and on up to `helpers` of the pool's threads as
         they come free, and returns once every lane that started has returned. Any thread,

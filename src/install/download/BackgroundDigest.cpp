@@ -39,7 +39,6 @@ void BackgroundDigest::kept (juce::int64 bytes)
     juce::HeapBlock<char> block (blockBytes);
     const std::lock_guard<std::mutex> guard (lock);
     hasFailed = hasFailed || ! input.openedOk() || ! hashRange (input, 0, bytes, block);
-    writtenTo = hashedTo = bytes;
 }
 
 void BackgroundDigest::wrote (const void* data, size_t size)
@@ -47,7 +46,6 @@ void BackgroundDigest::wrote (const void* data, size_t size)
     if (! hasher.joinable())
     {
         digest.update (data, size);
-        writtenTo += (juce::int64) size;
         return;
     }
 

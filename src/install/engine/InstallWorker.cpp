@@ -160,12 +160,11 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
         return { JobEnd::cancelled, JobTexts::cancelled };
     }
 
-    bool withoutPermission = false;
+    ApplyResult applied;
     if (error.isEmpty())
     {
-        const auto applied = applyChanges (job, items);
+        applied = applyChanges (job, items);
         error = applied.error;
-        withoutPermission = applied.withoutPermission;
 
         // The Hub closed while the administrator step ran: that step may still read what
         // the job downloaded, so the next clean-up takes it, not this one.
@@ -181,7 +180,7 @@ JobOutcome InstallWorker::runJob (const InstallJob& job)
     steps.cleanUp();
 
     if (error.isNotEmpty())
-        return { JobEnd::failed, error, withoutPermission };
+        return { JobEnd::failed, error, applied.withoutPermission };
 
     const auto appEntries = (int) std::count_if (items.begin(), items.end(), [] (auto& item) { return item.entry.isAppEntry(); });
     const auto label = items.size() == 1 ? items.front().product.product.name : juce::String();
